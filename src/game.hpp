@@ -1,0 +1,16 @@
+// The game state, shared by the menu loop in main.cpp, which owns it, and the round.
+#pragma once
+
+#include <cstdint>
+
+extern std::int32_t N;   // the player's latest guess
+extern std::int32_t Na;  // the number to find in the current round, 1 to 100 once drawn
+extern std::int32_t E;   // guesses made in the current round, 0 to 10
+extern std::int32_t C;   // tries left after the latest guess: 10 minus E
+extern std::int32_t R;   // the latest answer at the retry prompt; 1 means play a round
+extern std::int32_t M;   // the answer at the main menu
+
+// Plays one round: draws Na, reads guesses into N until one hits or ten have missed, and tells the
+// player how each went. Changes only N, Na, E and C, and expects E to be 0. Returns early, with the
+// round undecided, when the input ends; input_ended() then says so.
+void play_round();

@@ -1,0 +1,47 @@
+// quindarveltoska: find a number from 1 to 100 in ten tries.
+
+#include "console.hpp"
+#include "game.hpp"
+
+std::int32_t N = 0;
+std::int32_t Na = 0;
+std::int32_t E = 0;
+std::int32_t C = 0;
+std::int32_t R = 1;  // 1, so that a 1 at the menu leads straight into the first round
+std::int32_t M = 0;  // stays 0, and so quits, when the menu answer is not a number
+
+int main() {
+    write_line("                         _______________\n"
+               "                        |               |");
+    write_text("                        |QUINDARVELTOSKA|\n"
+               "                        |_______________|\n"
+               "\n"
+               "Welcome to the quindarveltoska game,the goal is so easy :\n"
+               "You have to find a randomized number between 1 and 100 in only 10 tries\n"
+               "\n"
+               "     Play        - 1\n"
+               "     Quit        - 0\n"
+               "     Your Choise - ");
+    read_number(M);
+
+    if (M == 1) {  // any other answer quits
+        clear_screen();
+        while (R == 1) {
+            play_round();
+            if (input_ended()) {
+                break;  // mid-round: nobody is left to ask
+            }
+            write_line("Wanna play again ? \n"
+                       "  Retry - 1\n"
+                       "  Quit  - 0");
+            if (read_number(R) != ReadOutcome::number) {
+                R = 0;  // text or the end of input quits, as at the menu
+            }
+            E = 0;
+            if (R == 1) {
+                clear_screen();
+            }
+        }
+    }
+    return finish_output();
+}

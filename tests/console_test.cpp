@@ -1,0 +1,133 @@
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console.hpp"
+#include "console_script.hpp"
+
+namespace {
+
+constexpr std::int32_t untouched = 555;  // what a read that takes no number must leave alone
+constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
+
+struct Read {
+    ReadOutcome outcome;
+    std::int32_t value;
+};
+
+bool operator==(const Read& a, const Read& b) { return a.outcome == b.outcome && a.value == b.value; }
+
+std::ostream& operator<<(std::ostream& os, const Read& read) {
+    static const char* const names[] = {"number", "no_number", "end_of_input"};
+    return os << names[static_cast<int>(read.outcome)] << ' ' << read.value;
+}
+
+Read read_one() {
+    Read read{ReadOutcome::end_of_input, untouched};
+    read.outcome = read_number(read.value);
+    return read;
+}
+
+// A number, or a read that leaves its target alone.
+Read number(std::int32_t value) { return {ReadOutcome::number, value}; }
+const Read no_number{ReadOutcome::no_number, untouched};
+const Read end{ReadOutcome::end_of_input, untouched};
+
+struct ReaderCase {
+    const char* typed;
+    Read first;
+    Read second;  // what the next read finds in what the first left
+};
+
+class ReadNumber : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReadNumber, ReadsLikeScanfWithoutItsOverflow) {
+    const ReaderCase& c = GetParam();
+    ConsoleScript script(c.typed);
+    EXPECT_EQ(read_one(), c.first);
+    EXPECT_EQ(read_one(), c.second);
+    EXPECT_EQ(script.written(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadNumber,
+    testing::Values(
+        // White space, across lines and with carriage returns, before and between numbers
+        ReaderCase{" \n7", number(7), end}, ReaderCase{"\t\r\n 42\r\n-8\r\n", number(42), number(-8)},
+        ReaderCase{"1 50", number(1), number(50)}, ReaderCase{"007", number(7), end},
+        // Signs
+        ReaderCase{"+5", number(5), end}, ReaderCase{"-3", number(-3), end},
+        ReaderCase{"-0", number(0), end},
+        // A lone sign is taken, and what follows it stays
+        ReaderCase{"-", no_number, end}, ReaderCase{"- 5", no_number, number(5)},
+        ReaderCase{"+-5", no_number, number(-5)}, ReaderCase{"+x", no_number, no_number},
+        // Text: a number stops at the first letter, which stays for the next read
+        ReaderCase{"12abc", number(12), no_number}, ReaderCase{"abc", no_number, no_number},
+        ReaderCase{"3.7", number(3), no_number}, ReaderCase{"0x10", number(0), no_number},
+        // The 32-bit limits, and numbers past them read whole and saturated
+        ReaderCase{"2147483647", number(int_max), end},
+        ReaderCase{"2147483648", number(int_max), end},
+        ReaderCase{"4294967297 1", number(int_max), number(1)},
+        ReaderCase{"99999999999999999999999999999", number(int_max), end},
+        ReaderCase{"-2147483648", number(int_min), end},
+        ReaderCase{"-2147483649", number(int_min), end},
+        ReaderCase{"-99999999999999999999999999999 2", number(int_min), number(2)},
+        // The end of input leaves the target alone, and stays ended
+        ReaderCase{"", end, end}, ReaderCase{"  \n\n ", end, end}));
+
+TEST(ReadNumber, TheEndIsReportedOnlyOnceNothingButTheEndIsLeft) {
+    ConsoleScript script("12");
+    EXPECT_EQ(read_one(), number(12));
+    EXPECT_FALSE(input_ended()) << "the last answer must still be played";
+    EXPECT_EQ(read_one(), end);
+    EXPECT_TRUE(input_ended());
+}
+
+TEST(SkipWord, DiscardsTheTextUpToTheNextBlankOnly) {
+    ConsoleScript script("abc 5 -x7\t8 +\n9 zz");
+    EXPECT_EQ(read_one(), no_number);
+    skip_word();
+    EXPECT_EQ(read_one(), number(5));
+    EXPECT_EQ(read_one(), no_number);  // the sign is taken, "x7" stays
+    skip_word();
+    EXPECT_EQ(read_one(), number(8));
+    EXPECT_EQ(read_one(), no_number);  // a sign alone at the end of a line
+    skip_word();
+    EXPECT_EQ(read_one(), number(9));
+    EXPECT_EQ(read_one(), no_number);
+    skip_word();
+    EXPECT_EQ(read_one(), end);
+}
+
+TEST(Write, LinesAndTextsAreWrittenByteForByte) {
+    ConsoleScript script("");
+    write_line("one");
+    write_line("two\n");
+    write_text("100% sure - ");
+    write_text("Tries left: %d\n\n", 0);
+    write_text("The number was %d \n\n", -2147483647 - 1);
+    write_text("no mark", 7);
+    EXPECT_EQ(script.written(), "one\ntwo\n\n100% sure - Tries left: 0\n\n"
+                                "The number was -2147483648 \n\nno mark");
+}
+
+TEST(ClearScreen, WritesNothingWhenOutputIsNotAConsole) {
+    ConsoleScript script("");
+    write_text("before");
+    clear_screen();
+    write_text("after");
+    EXPECT_EQ(script.written(), "beforeafter");
+}
+
+TEST(FinishOutput, SucceedsWhenEverythingWasWritten) {
+    ConsoleScript script("");
+    write_line("bye");
+    EXPECT_EQ(finish_output(), EXIT_SUCCESS);
+}
+
+}  // namespace

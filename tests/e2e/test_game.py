@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
+
+    test_game.py [--windows] COMMAND...
+
+COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
+--windows the game is expected to write CRLF line ends, and the terminal sessions, which need a
+Unix terminal, are reported as skipped.
+"""
+
+import io
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+import pexpect
+import pexpect.popen_spawn
+
+GAME = []
+WINDOWS = False
+TIMEOUT = 60  # generous: Wine takes seconds to start on a busy machine
+
+BANNER = (
+    "                         _______________\n"
+    "                        |               |\n"
+    "                        |QUINDARVELTOSKA|\n"
+    "                        |_______________|\n"
+    "\n"
+    "Welcome to the quindarveltoska game,the goal is so easy :\n"
+    "You have to find a randomized number between 1 and 100 in only 10 tries\n"
+    "\n"
+    "     Play        - 1\n"
+    "     Quit        - 0\n"
+    "     Your Choise - "
+)
+ROUND_PROMPT = "\nWrite a number between 1 and 100\n\n"
+RETRY_PROMPT = "Wanna play again ? \n  Retry - 1\n  Quit  - 0\n"
+WELL_DONE = "WELL DONE MATE!\n"
+CLEAR = b"\x1b[H\x1b[2J\x1b[3J"
+NUMBER_REVEALED = re.compile(rb"The number was (-?\d+) \r?\n")
+
+
+def higher(tries_left):
+    return f"The number to find is HIGHER\nTries left: {tries_left}\n\n"
+
+
+def lower(tries_left):
+    return f"The number to find is LOWER\nTries left: {tries_left}\n\n"
+
+
+def game_over(number):
+    return f"GAME OVER !\nThe number was {number} \n\n"
+
+
+def lost_to_zeros(number):
+    """A round of ten guesses of 0: every one of them is below the number to find."""
+    return ROUND_PROMPT + "".join(higher(left) for left in range(9, -1, -1)) + game_over(number)
+
+
+def as_written(text):
+    """The bytes the game writes for `text`: Windows' text mode ends lines with CRLF."""
+    return text.replace("\n", "\r\n" if WINDOWS else "\n").encode()
+
+
+def run(typed, *, args=(), env=None, stdout=subprocess.PIPE):
+    return subprocess.run(GAME + list(args), input=typed.encode(), stdout=stdout,
+                          stderr=subprocess.PIPE, env=env, timeout=TIMEOUT, check=False)
+
+
+def revealed_numbers(output):
+    return [int(found) for found in NUMBER_REVEALED.findall(output)]
+
+
+class ThroughAPipe(unittest.TestCase):
+    """Whole sessions with the answers written in advance, compared byte for byte."""
+
+    def assertSession(self, typed, expected):
+        result = run(typed)
+        self.assertEqual(result.stdout, as_written(expected), f"typed: {typed!r}")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, b"")
+
+    def lost_rounds(self, typed, rounds):
+        """Plays a session whose rounds are all lost; returns the output and the numbers."""
+        result = run(typed)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        numbers = revealed_numbers(result.stdout)
+        self.assertEqual(len(numbers), rounds, result.stdout)
+        for number in numbers:
+            self.assertIn(number, range(1, 101))
+        return result.stdout, numbers
+
+    def test_any_menu_answer_but_1_quits_after_the_banner(self):
+        for typed in ["0\n", "2\n", "-1\n", "abc\n", "", "  \n\n", "4294967297\n", "0 1 1\n",
+                      "00x\n", "+\n", "0.5\n", "0\r\n"]:
+            with self.subTest(typed=typed):
+                self.assertSession(typed, BANNER)
+
+    def test_a_lost_round_reveals_the_number_then_asks_to_play_again(self):
+        for typed in ["1\n" + "0\n" * 10 + "0\n",
+                      "1 0 0 0 0 0 0 0 0 0 0 0",  # answers on one line
+                      "1\r\n" + "0\r\n" * 10 + "0\r\n"]:
+            with self.subTest(typed=typed):
+                output, [number] = self.lost_rounds(typed, 1)
+                self.assertEqual(output, as_written(BANNER + lost_to_zeros(number) + RETRY_PROMPT))
+
+    def test_retry_1_plays_again_with_ten_tries_and_anything_else_quits(self):
+        round_of_zeros = "0\n" * 10
+        for retry in ["0\n", "7\n", "-1\n", "abc\n", "99999999999\n", ""]:
+            with self.subTest(retry=retry):
+                output, numbers = self.lost_rounds(
+                    "1\n" + round_of_zeros + "1\n" + round_of_zeros + retry, 2)
+                self.assertEqual(output, as_written(
+                    BANNER + lost_to_zeros(numbers[0]) + RETRY_PROMPT
+                    + lost_to_zeros(numbers[1]) + RETRY_PROMPT))
+
+    def test_quick_replays_draw_new_numbers(self):
+        # Forty rounds in well under a second. Seeding from the clock at every round would make
+        # them all draw one number, or two across a second's boundary; a generator seeded once
+        # repeats the same number forty times with a chance of about 10^-68.
+        rounds = 40
+        _, numbers = self.lost_rounds("1\n" + ("0\n" * 10 + "1\n") * (rounds - 1) + "0\n" * 10,
+                                      rounds)
+        self.assertGreaterEqual(len(set(numbers)), 3, numbers)
+
+    def test_guesses_are_judged_whatever_their_size(self):
+        self.assertSession("1\n-99999999999 0 -1 99999999999 101 4294967297\n",
+                           BANNER + ROUND_PROMPT + higher(9) + higher(8) + higher(7)
+                           + lower(6) + lower(5) + lower(4))
+
+    def test_text_in_a_round_is_passed_over_without_using_a_try(self):
+        self.assertSession("1\nabc x1 - 0\n?? 0zz\n",
+                           BANNER + ROUND_PROMPT + higher(9) + higher(8))
+
+    def test_the_end_of_input_in_a_round_ends_the_run_quietly(self):
+        for typed, expected in [("1\n", ROUND_PROMPT), ("1\n0\n", ROUND_PROMPT + higher(9)),
+                                ("1\n0 0 abc", ROUND_PROMPT + higher(9) + higher(8))]:
+            with self.subTest(typed=typed):
+                self.assertSession(typed, BANNER + expected)
+
+    def test_a_closed_input_quits_at_the_menu(self):
+        result = subprocess.run(GAME, stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=TIMEOUT, check=False)
+        self.assertEqual((result.stdout, result.returncode), (as_written(BANNER), 0))
+
+    def test_the_command_line_and_environment_are_ignored(self):
+        env = dict(os.environ, LANG="tr_TR.UTF-8", LC_ALL="C", COMSPEC="/nonexistent",
+                   PATH="/nonexistent:" + os.environ.get("PATH", ""))
+        result = run("0\n", args=["--help", "-v", "1"], env=env)
+        self.assertEqual((result.stdout, result.returncode), (as_written(BANNER), 0))
+
+    def test_a_failed_write_is_not_reported_as_success(self):
+        with open("/dev/full", "wb") as full:
+            result = run("1\n" + "0\n" * 10 + "0\n", stdout=full)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"could not write to standard output", result.stderr)
+
+        result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + GAME, input=b"0\n",
+                                stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
+        self.assertEqual(result.returncode, 1, result.stderr)
+
+    def test_a_player_who_reads_each_hint_finds_the_number(self):
+        # Binary search, answering each hint only once it has been read: this hangs unless the
+        # game writes out every prompt and hint before it waits for the next answer.
+        game = pexpect.popen_spawn.PopenSpawn(GAME, timeout=TIMEOUT)
+        transcript = io.BytesIO()
+        game.logfile_read = transcript
+        game.expect_exact(as_written(BANNER))
+        game.send("1\n")
+        game.expect_exact(as_written(ROUND_PROMPT))
+        low, high = 1, 100
+        for _ in range(10):
+            guess = (low + high) // 2
+            game.send(f"{guess}\n")
+            hint = game.expect_exact([b"HIGHER", b"LOWER", b"WELL DONE MATE!"])
+            if hint == 2:
+                break
+            low, high = (guess + 1, high) if hint == 0 else (low, guess - 1)
+            game.expect_exact(b"\n\n" if not WINDOWS else b"\r\n\r\n")
+        game.expect_exact(as_written("\n" + RETRY_PROMPT))
+        game.send("0\n")
+        game.expect(pexpect.EOF)
+        self.assertEqual(game.wait(), 0)
+        self.assertIn(as_written(WELL_DONE + RETRY_PROMPT), transcript.getvalue())
+        self.assertNotIn(b"GAME OVER", transcript.getvalue())
+
+
+class InATerminal(unittest.TestCase):
+    """Sessions in a pseudo-terminal, as a player has them."""
+
+    def setUp(self):
+        if WINDOWS:
+            self.skipTest("Wine gives the program a console of its own: the tmux check covers it")
+
+    def start(self):
+        game = pexpect.spawn(GAME[0], GAME[1:], timeout=TIMEOUT)
+        self.transcript = io.BytesIO()
+        game.logfile_read = self.transcript
+        self.addCleanup(game.close, force=True)
+        game.expect_exact(as_written(BANNER).replace(b"\n", b"\r\n"))
+        return game
+
+    def lose_round(self, game):
+        game.expect_exact(b"Write a number between 1 and 100")
+        for _ in range(10):
+            game.sendline("0")
+        game.expect_exact(b"GAME OVER !")
+        game.expect_exact(b"Wanna play again ? \r\n  Retry - 1\r\n  Quit  - 0\r\n")
+
+    def end(self, game):
+        game.expect(pexpect.EOF)
+        game.close()
+        self.assertEqual(game.exitstatus, 0)
+        return self.transcript.getvalue()
+
+    def test_the_window_is_cleared_before_each_round_only(self):
+        game = self.start()
+        game.sendline("1")
+        game.expect_exact(CLEAR)
+        self.lose_round(game)
+        game.sendline("1")
+        game.expect_exact(CLEAR)
+        self.lose_round(game)
+        game.sendline("0")
+        transcript = self.end(game)
+        self.assertEqual(transcript.count(CLEAR), 2)
+        # nothing of the game's own is written between the answer and the clearing
+        self.assertIn(b"1\r\n" + CLEAR + b"\r\nWrite a number", transcript)
+
+    def test_quitting_at_the_menu_does_not_clear(self):
+        game = self.start()
+        game.sendline("0")
+        self.assertNotIn(CLEAR, self.end(game))
+
+    def test_the_end_of_input_ends_the_run_at_every_prompt(self):
+        at_the_menu, at_the_first_guess, at_a_guess, at_the_retry = (
+            [], ["1"], ["1", "0"], ["1"] + ["0"] * 10)
+        for answers, retry_prompts in [(at_the_menu, 0), (at_the_first_guess, 0),
+                                       (at_a_guess, 0), (at_the_retry, 1)]:
+            with self.subTest(answers=answers):
+                game = self.start()
+                for answer in answers:
+                    game.sendline(answer)
+                game.sendeof()
+                self.assertEqual(self.end(game).count(b"Wanna play again"), retry_prompts)
+
+
+def main():
+    global GAME, WINDOWS
+    args = sys.argv[1:]
+    if args[:1] == ["--windows"]:
+        WINDOWS = True
+        args = args[1:]
+    if not args:
+        sys.exit(__doc__)
+    GAME = args
+    sys.argv[1:] = []
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
