@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
 
-    test_game.py [--windows] COMMAND...
+    test_game.py [--windows] COMMAND... [-- UNITTEST-ARGUMENTS...]
 
 COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
 --windows the game is expected to write CRLF line ends, and the terminal sessions, which need a
-Unix terminal, are reported as skipped.
+Unix terminal, are reported as skipped. Arguments after -- go to unittest, to pick tests by name:
+    test_game.py build/debug/quindarveltoska -- -k lost_round
 """
 
 import io
 import os
 import re
+import shlex
+import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 import pexpect
@@ -247,17 +251,76 @@ class InATerminal(unittest.TestCase):
                 self.assertEqual(self.end(game).count(b"Wanna play again"), retry_prompts)
 
 
+class OnARenderedScreen(unittest.TestCase):
+    """The screen a player sees, as tmux renders it: what the clearing leaves, on either platform.
+    Under Wine the game has a Windows console of its own, and this is where its clearing shows.
+
+    The pane is tall enough for a whole lost round: Wine's console empties the screen but cannot
+    reach lines that scrolled into the terminal's own history, which a Windows console, whose
+    buffer is all the history there is, does not have."""
+
+    def setUp(self):
+        if shutil.which("tmux") is None:
+            self.fail("tmux is needed to look at the screen: apt-get install tmux")
+        self.socket = f"quindarveltoska-test-{os.getpid()}"
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "60",
+                  "sh", "-c", shlex.join(GAME) + '; echo "exit status $?"; sleep 600')
+        self.addCleanup(self.tmux, "kill-server")
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, *args], capture_output=True,
+                              text=True, check=True, timeout=TIMEOUT).stdout
+
+    def screen_and_history(self):
+        return self.tmux("capture-pane", "-p", "-S", "-")
+
+    def wait_for(self, what, shows=None):
+        """Waits until the screen, with its history, holds `what` (or until `shows` says so of
+        it), and returns it."""
+        shows = shows or (lambda screen: what in screen)
+        deadline = time.monotonic() + TIMEOUT
+        while not shows(screen := self.screen_and_history()):
+            if time.monotonic() > deadline:
+                self.fail(f"the screen never showed {what}:\n{screen}")
+            time.sleep(0.1)
+        return screen
+
+    def type(self, answer):
+        self.tmux("send-keys", "-l", answer + "\r")
+
+    def lose_round(self):
+        for _ in range(10):
+            self.type("0")
+        return self.wait_for("  Quit  - 0")
+
+    def test_each_round_starts_on_an_empty_window(self):
+        only_the_round_prompt = lambda screen: screen.strip() == "Write a number between 1 and 100"
+        self.wait_for("     Your Choise -")  # tmux drops blanks at the ends of lines
+        self.type("1")
+        self.wait_for("nothing but the round's prompt after menu 1", only_the_round_prompt)
+        self.lose_round()
+        self.type("1")
+        self.wait_for("nothing but the round's prompt after retry 1", only_the_round_prompt)
+        self.lose_round()
+        self.type("0")
+        screen = self.wait_for("exit status 0")
+        self.assertEqual(screen.count("GAME OVER !"), 1, screen)
+        self.assertEqual(screen.count("Wanna play again ?"), 1, "no clearing after retry 0")
+
+
 def main():
     global GAME, WINDOWS
     args = sys.argv[1:]
     if args[:1] == ["--windows"]:
         WINDOWS = True
         args = args[1:]
+    unittest_args = []
+    if "--" in args:
+        args, unittest_args = args[:args.index("--")], args[args.index("--") + 1:]
     if not args:
         sys.exit(__doc__)
     GAME = args
-    sys.argv[1:] = []
-    unittest.main(verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + unittest_args, verbosity=2)
 
 
 if __name__ == "__main__":
