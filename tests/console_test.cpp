@@ -20,7 +20,9 @@ struct Read {
     std::int32_t value;
 };
 
-bool operator==(const Read& a, const Read& b) { return a.outcome == b.outcome && a.value == b.value; }
+bool operator==(const Read& a, const Read& b) {
+    return a.outcome == b.outcome && a.value == b.value;
+}
 
 std::ostream& operator<<(std::ostream& os, const Read& read) {
     static const char* const names[] = {"number", "no_number", "end_of_input"};
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReadNumber,
     testing::Values(
         // White space, across lines and with carriage returns, before and between numbers
-        ReaderCase{" \n7", number(7), end}, ReaderCase{"\t\r\n 42\r\n-8\r\n", number(42), number(-8)},
+        ReaderCase{" \n7", number(7), end},
+        ReaderCase{"\t\r\n 42\r\n-8\r\n", number(42), number(-8)},
         ReaderCase{"1 50", number(1), number(50)}, ReaderCase{"007", number(7), end},
         // Signs
         ReaderCase{"+5", number(5), end}, ReaderCase{"-3", number(-3), end},

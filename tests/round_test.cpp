@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -129,13 +129,15 @@ TEST_F(Round, GuessesOutsideTheRangeUseATryAndGetAHint) {
     arrange_inner_draw();
     ConsoleScript script("0\n-5\n101\n99999999999\n-99999999999\n");
     play_round();
-    EXPECT_EQ(script.written(), round_prompt + higher(9) + higher(8) + lower(7) + lower(6) + higher(5));
+    EXPECT_EQ(script.written(),
+              round_prompt + higher(9) + higher(8) + lower(7) + lower(6) + higher(5));
     EXPECT_EQ(E, 5);
 }
 
 TEST_F(Round, TextThatIsNotANumberIsPassedOverWithoutATry) {
     const int number = arrange_inner_draw();
-    ConsoleScript script("abc\n- x 0 zz" + std::to_string(number) + " 0abc " + std::to_string(number));
+    ConsoleScript script("abc\n- x 0 zz" + std::to_string(number) + " 0abc " +
+                         std::to_string(number));
     play_round();
     EXPECT_EQ(script.written(), round_prompt + higher(9) + higher(8) + "WELL DONE MATE!\n");
     EXPECT_EQ(E, 3);

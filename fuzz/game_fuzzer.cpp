@@ -1,0 +1,141 @@
+// Plays a whole run of the game on an arbitrary input, and checks that the run ends, succeeds, and
+// writes nothing but the game's own texts, in an order the game can write them.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console.hpp"
+#include "game.hpp"
+#include "memory_console.hpp"
+
+int quindarveltoska_main();  // main.cpp's main, renamed by the build of this fuzzer
+
+namespace {
+
+const char* const banner =
+    "                         _______________\n"
+    "                        |               |\n"
+    "                        |QUINDARVELTOSKA|\n"
+    "                        |_______________|\n"
+    "\n"
+    "Welcome to the quindarveltoska game,the goal is so easy :\n"
+    "You have to find a randomized number between 1 and 100 in only 10 tries\n"
+    "\n"
+    "     Play        - 1\n"
+    "     Quit        - 0\n"
+    "     Your Choise - ";
+const char* const round_prompt = "\nWrite a number between 1 and 100\n\n";
+const char* const higher = "The number to find is HIGHER\n";
+const char* const lower = "The number to find is LOWER\n";
+const char* const well_done = "WELL DONE MATE!\n";
+const char* const game_over = "GAME OVER !\n";
+const char* const retry_prompt = "Wanna play again ? \n  Retry - 1\n  Quit  - 0\n";
+
+// Reads the text `expected` at `pos` of `out`, moving past it.
+bool take(const std::string& out, std::size_t& pos, const char* expected) {
+    const std::size_t length = std::strlen(expected);
+    if (out.compare(pos, length, expected) != 0) {
+        return false;
+    }
+    pos += length;
+    return true;
+}
+
+// Reads `prefix`, a number from `lowest` to `highest` in plain decimal, and `suffix`.
+bool take_number(const std::string& out, std::size_t& pos, const char* prefix, int lowest,
+                 int highest, const char* suffix) {
+    if (!take(out, pos, prefix)) {
+        return false;
+    }
+    int value = 0;
+    const std::size_t start = pos;
+    while (pos < out.size() && out[pos] >= '0' && out[pos] <= '9' && pos - start < 4) {
+        value = value * 10 + (out[pos] - '0');
+        ++pos;
+    }
+    const bool plain = pos - start == 1 || (pos > start && out[start] != '0');
+    return plain && value >= lowest && value <= highest && take(out, pos, suffix);
+}
+
+// One round as the game writes it: the prompt, then for each guess a hint with the tries left,
+// counting down from 9, until a hit or until ten misses and the number revealed. The output may
+// stop after any guess, where the input ended.
+bool take_round(const std::string& out, std::size_t& pos, bool& finished) {
+    finished = false;
+    if (!take(out, pos, round_prompt)) {
+        return false;
+    }
+    for (int tries_left = 9; tries_left >= 0; --tries_left) {
+        if (pos == out.size()) {
+            return true;  // the input ended
+        }
+        if (take(out, pos, well_done)) {
+            finished = true;
+            return true;
+        }
+        if (!take(out, pos, higher) && !take(out, pos, lower)) {
+            return false;
+        }
+        const std::string tries = "Tries left: " + std::to_string(tries_left) + "\n\n";
+        if (!take(out, pos, tries.c_str())) {
+            return false;
+        }
+    }
+    if (pos == out.size()) {
+        return false;  // ten misses are always followed by the game-over text
+    }
+    finished =
+        take(out, pos, game_over) && take_number(out, pos, "The number was ", 1, 100, " \n\n");
+    return finished;
+}
+
+bool only_game_texts(const std::string& out) {
+    std::size_t pos = 0;
+    if (!take(out, pos, banner)) {
+        return false;
+    }
+    while (pos < out.size()) {
+        bool finished = false;
+        if (!take_round(out, pos, finished)) {
+            return false;
+        }
+        if (!finished) {
+            return pos == out.size();
+        }
+        if (!take(out, pos, retry_prompt)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void reset_game_state() {
+    N = 0;
+    Na = 0;
+    E = 0;
+    C = 0;
+    R = 1;
+    M = 0;
+}
+
+}  // namespace
+
+// The round seeds the generator from the clock once per run; a round played here, before any
+// input, takes that seeding, so that each input can then be replayed from a fixed seed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const MemoryConsole console(nullptr, 0);
+    play_round();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    MemoryConsole console(data, size);
+    reset_game_state();
+    std::srand(1);
+    if (quindarveltoska_main() != EXIT_SUCCESS || !only_game_texts(console.written())) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+// Points the console at a fuzzer's input, and captures what is written, for one run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console.hpp"
+
+class MemoryConsole {
+public:
+    MemoryConsole(const std::uint8_t* data, std::size_t size)
+        // fmemopen() refuses an empty buffer: an empty input is /dev/null.
+        : input_(size == 0 ? std::fopen("/dev/null", "r")
+                           : fmemopen(const_cast<std::uint8_t*>(data), size, "r")),
+          output_(open_memstream(&written_, &written_size_)) {
+        if (input_ == nullptr || output_ == nullptr) {
+            std::abort();
+        }
+        console_use_streams(input_, output_);
+    }
+
+    ~MemoryConsole() {
+        console_use_streams(nullptr, nullptr);
+        std::fclose(input_);
+        std::fclose(output_);
+        std::free(written_);
+    }
+
+    MemoryConsole(const MemoryConsole&) = delete;
+    MemoryConsole& operator=(const MemoryConsole&) = delete;
+
+    std::string written() {
+        std::fflush(output_);
+        return {written_, written_size_};
+    }
+
+private:
+    std::FILE* input_;
+    char* written_ = nullptr;
+    std::size_t written_size_ = 0;
+    std::FILE* output_;
+};
