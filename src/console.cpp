@@ -24,6 +24,11 @@ std::FILE* chosen_output = nullptr;
 bool end_met = false;
 bool ended = false;
 
+// Whether the output is a terminal, asked at the first clearing rather than at every one, since
+// asking costs a system call. Only the Unix clearing asks it.
+enum class Terminal { unknown, yes, no };
+Terminal output_terminal = Terminal::unknown;
+
 std::FILE* input() { return chosen_input != nullptr ? chosen_input : stdin; }
 std::FILE* output() { return chosen_output != nullptr ? chosen_output : stdout; }
 
@@ -143,7 +148,10 @@ void clear_screen() {
 // The sequence that clear(1) writes: cursor home, erase the screen, erase the scrollback. Writing
 // it ourselves starts no process and leaves nothing to PATH.
 void clear_screen() {
-    if (isatty(fileno(output())) != 0) {
+    if (output_terminal == Terminal::unknown) {
+        output_terminal = isatty(fileno(output())) != 0 ? Terminal::yes : Terminal::no;
+    }
+    if (output_terminal == Terminal::yes) {
         std::fputs("\033[H\033[2J\033[3J", output());
     }
 }
@@ -161,6 +169,7 @@ int finish_output() {
 void console_use_streams(std::FILE* in, std::FILE* out) {
     chosen_input = in;
     chosen_output = out;
+    output_terminal = Terminal::unknown;
     end_met = false;
     ended = false;
 }
