@@ -1,0 +1,98 @@
+# Installation and packages: on Linux the program goes where Debian puts console games, with its
+# manual in section 6, and CPack makes a .deb; on Windows CPack makes a zip of the program.
+
+include(GNUInstallDirs)
+
+set(QUINDARVELTOSKA_MAINTAINER "The quindarveltoska developers <quindarveltoska@example.org>")
+
+# CHANGELOG.md is the one record of releases: its newest entry must be this version, and gives
+# the release date for the manual and the entries of the Debian changelog. Its entries are
+# "## VERSION (YYYY-MM-DD)" followed by "- " items, continued on lines indented by two blanks.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog_lines)
+set(debian_changelog "")
+set(entry_open FALSE)
+foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^## ([0-9.]+) \\(([0-9-]+)\\)$")
+        set(version ${CMAKE_MATCH_1})
+        set(date ${CMAKE_MATCH_2})
+        if(NOT DEFINED QUINDARVELTOSKA_RELEASE_DATE)
+            if(NOT version STREQUAL PROJECT_VERSION)
+                message(FATAL_ERROR "CHANGELOG.md's newest entry is ${version}, not ${PROJECT_VERSION}")
+            endif()
+            set(QUINDARVELTOSKA_RELEASE_DATE ${date})
+        endif()
+        execute_process(COMMAND date -R -u -d "${date} 12:00" OUTPUT_VARIABLE rfc_date
+            OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        if(entry_open)
+            string(APPEND debian_changelog "${entry_end}")
+        endif()
+        string(APPEND debian_changelog "${PROJECT_NAME} (${version}) unstable; urgency=medium\n\n")
+        set(entry_end "\n -- ${QUINDARVELTOSKA_MAINTAINER}  ${rfc_date}\n\n")
+        set(entry_open TRUE)
+    elseif(entry_open AND line MATCHES "^- (.*)$")
+        string(APPEND debian_changelog "  * ${CMAKE_MATCH_1}\n")
+    elseif(entry_open AND line MATCHES "^  (.*)$")
+        string(APPEND debian_changelog "    ${CMAKE_MATCH_1}\n")
+    endif()
+endforeach()
+if(NOT entry_open)
+    message(FATAL_ERROR "CHANGELOG.md has no entry for ${PROJECT_VERSION}")
+endif()
+string(APPEND debian_changelog "${entry_end}")
+string(STRIP "${debian_changelog}" debian_changelog)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/changelog "${debian_changelog}\n")
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/quindarveltoska.6.in
+    ${CMAKE_CURRENT_BINARY_DIR}/quindarveltoska.6 @ONLY)
+
+# Debian wants both compressed the reproducible way: the best compression, and no name or time
+# stamp in the header.
+foreach(document quindarveltoska.6 changelog)
+    add_custom_command(OUTPUT ${document}.gz
+        COMMAND gzip -9 -n -c ${document} > ${document}.gz
+        DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${document}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endforeach()
+add_custom_target(documents ALL DEPENDS quindarveltoska.6.gz changelog.gz)
+
+if(WIN32)
+    install(TARGETS quindarveltoska RUNTIME DESTINATION .)
+    install(FILES README.md LICENSE CHANGELOG.md DESTINATION .)
+else()
+    set(QUINDARVELTOSKA_GAMES_DIR games CACHE STRING "Where the program goes, under the prefix")
+    install(TARGETS quindarveltoska RUNTIME DESTINATION ${QUINDARVELTOSKA_GAMES_DIR})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quindarveltoska.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${PROJECT_NAME})
+endif()
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The quindarveltoska developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number-guessing game for the text console")
+set(CPACK_PACKAGE_DESCRIPTION
+    "quindarveltoska draws a whole number from 1 to 100 and gives you ten tries
+to find it. After each miss it tells you whether the number is higher or lower
+than your guess and how many tries are left, and after every round it asks
+whether to play again. It runs in any terminal and reads nothing but the
+numbers you type.")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUINDARVELTOSKA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+if(WIN32)
+    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86)
+endif()
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+
+include(CPack)
