@@ -123,7 +123,7 @@ class ThroughAPipe(unittest.TestCase):
     def test_quick_replays_draw_new_numbers(self):
         # Forty rounds in well under a second. Seeding from the clock at every round would make
         # them all draw one number, or two across a second's boundary; a generator seeded once
-        # repeats the same number forty times with a chance of about 10^-68.
+        # draws fewer than three different numbers in forty with a chance below 10^-60.
         rounds = 40
         _, numbers = self.lost_rounds("1\n" + ("0\n" * 10 + "1\n") * (rounds - 1) + "0\n" * 10,
                                       rounds)
@@ -169,6 +169,8 @@ class ThroughAPipe(unittest.TestCase):
         # Binary search, answering each hint only once it has been read: this hangs unless the
         # game writes out every prompt and hint before it waits for the next answer.
         game = pexpect.popen_spawn.PopenSpawn(GAME, timeout=TIMEOUT)
+        self.addCleanup(game.proc.stdout.close)
+        self.addCleanup(game.proc.stdin.close)
         transcript = io.BytesIO()
         game.logfile_read = transcript
         game.expect_exact(as_written(BANNER))
