@@ -1,6 +1,5 @@
 #include "console.hpp"
 
-#include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -56,6 +55,21 @@ int next_char_after_space() {
     return c;
 }
 
+void write_decimal(std::int32_t number) {
+    char digits[11];  // the ten digits of the largest magnitude, and a sign
+    char* first = digits + sizeof digits;
+    // In 64 bits, so that the lowest number's magnitude fits.
+    std::int64_t magnitude = number < 0 ? -std::int64_t{number} : number;
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0) {
+        *--first = '-';
+    }
+    std::fwrite(first, 1, static_cast<std::size_t>(digits + sizeof digits - first), output());
+}
+
 }  // namespace
 
 void write_line(const char* text) {
@@ -65,14 +79,17 @@ void write_line(const char* text) {
 
 void write_text(const char* text) { std::fputs(text, output()); }
 
+// The number is put in by hand rather than by printf, which would parse a format at every guess
+// and cost the game twice what the rest of writing a hint does.
 void write_text(const char* text, std::int32_t number) {
     const char* mark = std::strstr(text, "%d");
     if (mark == nullptr) {
         write_text(text);
         return;
     }
-    std::fprintf(output(), "%.*s%" PRId32 "%s", static_cast<int>(mark - text), text, number,
-                 mark + 2);
+    std::fwrite(text, 1, static_cast<std::size_t>(mark - text), output());
+    write_decimal(number);
+    std::fputs(mark + 2, output());
 }
 
 ReadOutcome read_number(std::int32_t& target) {
