@@ -6,41 +6,11 @@ include(GNUInstallDirs)
 set(QUINDARVELTOSKA_MAINTAINER "The quindarveltoska developers <quindarveltoska@example.org>")
 
 # CHANGELOG.md is the one record of releases: its newest entry must be this version, and gives
-# the release date for the manual and the entries of the Debian changelog. Its entries are
-# "## VERSION (YYYY-MM-DD)" followed by "- " items, continued on lines indented by two blanks.
-file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md changelog_lines)
-set(debian_changelog "")
-set(entry_open FALSE)
-foreach(line IN LISTS changelog_lines)
-    if(line MATCHES "^## ([0-9.]+) \\(([0-9-]+)\\)$")
-        set(version ${CMAKE_MATCH_1})
-        set(date ${CMAKE_MATCH_2})
-        if(NOT DEFINED QUINDARVELTOSKA_RELEASE_DATE)
-            if(NOT version STREQUAL PROJECT_VERSION)
-                message(FATAL_ERROR "CHANGELOG.md's newest entry is ${version}, not ${PROJECT_VERSION}")
-            endif()
-            set(QUINDARVELTOSKA_RELEASE_DATE ${date})
-        endif()
-        execute_process(COMMAND date -R -u -d "${date} 12:00" OUTPUT_VARIABLE rfc_date
-            OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-        if(entry_open)
-            string(APPEND debian_changelog "${entry_end}")
-        endif()
-        string(APPEND debian_changelog "${PROJECT_NAME} (${version}) unstable; urgency=medium\n\n")
-        set(entry_end "\n -- ${QUINDARVELTOSKA_MAINTAINER}  ${rfc_date}\n\n")
-        set(entry_open TRUE)
-    elseif(entry_open AND line MATCHES "^- (.*)$")
-        string(APPEND debian_changelog "  * ${CMAKE_MATCH_1}\n")
-    elseif(entry_open AND line MATCHES "^  (.*)$")
-        string(APPEND debian_changelog "    ${CMAKE_MATCH_1}\n")
-    endif()
-endforeach()
-if(NOT entry_open)
-    message(FATAL_ERROR "CHANGELOG.md has no entry for ${PROJECT_VERSION}")
-endif()
-string(APPEND debian_changelog "${entry_end}")
-string(STRIP "${debian_changelog}" debian_changelog)
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/changelog "${debian_changelog}\n")
+# the release date for the manual and the entries of the Debian changelog.
+include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
+read_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION} "${QUINDARVELTOSKA_MAINTAINER}"
+    QUINDARVELTOSKA_RELEASE_DATE QUINDARVELTOSKA_RELEASE_EPOCH debian_changelog)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/changelog "${debian_changelog}")
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/quindarveltoska.6.in
     ${CMAKE_CURRENT_BINARY_DIR}/quindarveltoska.6 @ONLY)

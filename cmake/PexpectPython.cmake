@@ -1,6 +1,6 @@
 # The end-to-end tests drive the game through pexpect. The python3 first on PATH may lack it
-# while the system's has it (Debian's python3-pexpect), so each is asked in turn; a machine with
-# neither fails here rather than skipping the tests.
+# while the system's has it (Debian's python3-pexpect), so each is asked in turn. Sets `result`
+# to the interpreter, or to "" when neither has pexpect.
 function(find_python_with_pexpect result)
     if(${result})
         return()
@@ -16,5 +16,5 @@ function(find_python_with_pexpect result)
             endif()
         endif()
     endforeach()
-    message(FATAL_ERROR "The end-to-end tests need Python 3 with pexpect: apt-get install python3-pexpect")
+    set(${result} "" PARENT_SCOPE)
 endfunction()

@@ -11,11 +11,13 @@
 
 class MemoryConsole {
 public:
-    MemoryConsole(const std::uint8_t* data, std::size_t size)
+    // The streams are opened here rather than in the member list, where the output stream
+    // would depend on the order in which the members are declared.
+    MemoryConsole(const std::uint8_t* data, std::size_t size) {
         // fmemopen() refuses an empty buffer: an empty input is /dev/null.
-        : input_(size == 0 ? std::fopen("/dev/null", "r")
-                           : fmemopen(const_cast<std::uint8_t*>(data), size, "r")),
-          output_(open_memstream(&written_, &written_size_)) {
+        input_ = size == 0 ? std::fopen("/dev/null", "r")
+                           : fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+        output_ = open_memstream(&written_, &written_size_);
         if (input_ == nullptr || output_ == nullptr) {
             std::abort();
         }
@@ -38,8 +40,8 @@ public:
     }
 
 private:
-    std::FILE* input_;
+    std::FILE* input_ = nullptr;
+    std::FILE* output_ = nullptr;
     char* written_ = nullptr;
     std::size_t written_size_ = 0;
-    std::FILE* output_;
 };

@@ -11,6 +11,9 @@ std::int32_t R = 1;  // 1, so that a 1 at the menu leads straight into the first
 std::int32_t M = 0;  // stays 0, and so quits, when the menu answer is not a number
 
 int main() {
+    // The game's texts are written exactly as players have always seen them, misspellings and
+    // blanks at the ends of lines included ("game,the", "Your Choise - ", "Wanna play again ? "):
+    // do not correct them. The tests compare every byte of them.
     write_line("                         _______________\n"
                "                        |               |");
     write_text("                        |QUINDARVELTOSKA|\n"

@@ -1,6 +1,8 @@
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -46,6 +48,28 @@ struct ReaderCase {
     Read second;  // what the next read finds in what the first left
 };
 
+// What a failure says of its row: the text it typed, as a C string.
+void PrintTo(const ReaderCase& row, std::ostream* os) { *os << testing::PrintToString(row.typed); }
+
+// A row is named by what it types, so that `ctest -R 12abc` picks that row: runs of letters and
+// digits as they stand, every other character by its name, all joined by underscores.
+std::string name_of_row(const testing::TestParamInfo<ReaderCase>& row) {
+    static const std::map<char, std::string> names = {
+        {' ', "blank"}, {'\t', "tab"},  {'\n', "newline"}, {'\r', "return"},
+        {'+', "plus"},  {'-', "minus"}, {'.', "dot"}};
+    std::string name;
+    bool in_word = false;
+    for (const char* c = row.param.typed; *c != '\0'; ++c) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(*c)) != 0;
+        if (!name.empty() && !(plain && in_word)) {
+            name += '_';
+        }
+        name += plain ? std::string(1, *c) : names.at(*c);
+        in_word = plain;
+    }
+    return name.empty() ? "nothing" : name;
+}
+
 class ReadNumber : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ReadNumber, ReadsLikeScanfWithoutItsOverflow) {
@@ -81,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"-2147483649", number(int_min), end},
         ReaderCase{"-99999999999999999999999999999 2", number(int_min), number(2)},
         // The end of input leaves the target alone, and stays ended
-        ReaderCase{"", end, end}, ReaderCase{"  \n\n ", end, end}));
+        ReaderCase{"", end, end}, ReaderCase{"  \n\n ", end, end}),
+    name_of_row);
 
 TEST(ReadNumber, TheEndIsReportedOnlyOnceNothingButTheEndIsLeft) {
     ConsoleScript script("12");

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
 
-    test_game.py [--windows] COMMAND... [-- UNITTEST-ARGUMENTS...]
+    test_game.py [--timeout SECONDS] [--windows] COMMAND... [-- UNITTEST-ARGUMENTS...]
 
 COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
 --windows the game is expected to write CRLF line ends, and the terminal sessions, which need a
-Unix terminal, are reported as skipped. Arguments after -- go to unittest, to pick tests by name:
+Unix terminal, are reported as skipped. --timeout is how long any one wait may take (10 s; give
+an emulator more). Arguments after -- go to unittest, to pick tests by name:
     test_game.py build/debug/quindarveltoska -- -k lost_round
 """
 
@@ -24,7 +25,7 @@ import pexpect.popen_spawn
 
 GAME = []
 WINDOWS = False
-TIMEOUT = 60  # generous: Wine takes seconds to start on a busy machine
+TIMEOUT = 10  # a hang shows soon; an emulator is given more by --timeout
 
 BANNER = (
     "                         _______________\n"
@@ -311,11 +312,15 @@ class OnARenderedScreen(unittest.TestCase):
 
 
 def main():
-    global GAME, WINDOWS
+    global GAME, WINDOWS, TIMEOUT
     args = sys.argv[1:]
-    if args[:1] == ["--windows"]:
-        WINDOWS = True
-        args = args[1:]
+    while args[:1] in (["--timeout"], ["--windows"]):
+        if args[0] == "--windows":
+            WINDOWS = True
+            args = args[1:]
+        else:
+            TIMEOUT = float(args[1])
+            args = args[2:]
     unittest_args = []
     if "--" in args:
         args, unittest_args = args[:args.index("--")], args[args.index("--") + 1:]
