@@ -2,7 +2,8 @@
 //
 // Output is held in standard output's buffer until the game next reads, clears the window or
 // ends, so whatever it has written is on the screen before it waits for the player, at the cost
-// of one write per answer rather than one per message.
+// of one write per answer rather than one per message. A write found to have failed there, or a
+// read that fails, ends the run: every read after it reports the end of input.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 enum class ReadOutcome {
     number,        // a whole number was read into the target
     no_number,     // something other than a number stands next; it is left unread
-    end_of_input,  // the input has ended (or can no longer be read), now and for good
+    end_of_input,  // the input has ended, or the run cannot go on; now and for good
 };
 
 // Writes `text`, then a newline.
@@ -35,12 +36,15 @@ void skip_word();
 // Whether a read has met the end of the input.
 bool input_ended();
 
-// Empties the console window and puts the cursor at its top left corner. Does nothing when
-// standard output is not a console, so a redirected session holds only the game's texts.
+// Empties the console window and its scrollback and puts the cursor at its top left corner.
+// Does nothing when standard output is not a console, or is a terminal that shows control
+// sequences as text (TERM unset or "dumb"), so a redirected session holds only the game's texts.
 void clear_screen();
 
-// Writes out what is still held and returns the process's exit status: EXIT_SUCCESS when every
-// write reached standard output, otherwise EXIT_FAILURE, with a word on standard error.
+// Ends the run's output: on a terminal, ends the line of a prompt that the end of input left
+// open; writes out what is still held; and returns the process's exit status: EXIT_SUCCESS when
+// every write reached standard output and every read found input or its true end, otherwise
+// EXIT_FAILURE, with one line on standard error.
 int finish_output();
 
 // Makes the console read and write the given streams in place of standard input and output, and

@@ -14,3 +14,7 @@ extern std::int32_t M;   // the answer at the main menu
 // player how each went. Changes only N, Na, E and C, and expects E to be 0. Returns early, with the
 // round undecided, when the input ends; input_ended() then says so.
 void play_round();
+
+// The generator's seed for a clock reading of `nanoseconds` since 1970, spread so that
+// neighbouring readings, a nanosecond or a second apart, give unrelated seeds.
+unsigned seed_from_clock(std::int64_t nanoseconds);

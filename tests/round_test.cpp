@@ -188,4 +188,39 @@ TEST_F(Round, RoundsInOneRunDrawFromOneSeedingNotOnePerRound) {
     EXPECT_LE(*different.rbegin(), 100);
 }
 
+// The first number a run draws when it starts at the clock reading `nanoseconds`, through the
+// platform's own generator (under Wine, the Windows C library's).
+int first_draw_at(std::int64_t nanoseconds) {
+    std::srand(seed_from_clock(nanoseconds));
+    return std::rand() % 100 + 1;
+}
+
+constexpr std::int64_t one_second = 1000000000;
+constexpr std::int64_t some_noon = std::int64_t{1797595200} * one_second;
+
+TEST(Seeding, RunsStartedSecondsApartDrawNumbersWithNoStepBetweenThem) {
+    // Seeded from the seconds alone, the Windows C library's first draws climb by 3 or 4 a
+    // second: two steps in all. Here the steps are as many as the numbers themselves.
+    std::set<int> numbers;
+    std::set<int> steps;
+    int previous = first_draw_at(some_noon);
+    for (int second = 1; second <= 50; ++second) {
+        const int number = first_draw_at(some_noon + second * one_second);
+        numbers.insert(number);
+        steps.insert((number - previous + 100) % 100);
+        previous = number;
+    }
+    EXPECT_GE(numbers.size(), 25u);
+    EXPECT_GE(steps.size(), 25u);
+}
+
+TEST(Seeding, RunsStartedWithinOneSecondDrawDifferentNumbers) {
+    std::set<int> numbers;
+    for (std::int64_t millisecond = 0; millisecond < 20; ++millisecond) {
+        numbers.insert(first_draw_at(some_noon + millisecond * (one_second / 1000)));
+    }
+    EXPECT_GE(numbers.size(), 10u);
+    EXPECT_NE(first_draw_at(some_noon), first_draw_at(some_noon + 1)) << "a nanosecond apart";
+}
+
 }  // namespace

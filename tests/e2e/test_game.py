@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
 
-    test_game.py [--timeout SECONDS] [--windows] COMMAND... [-- UNITTEST-ARGUMENTS...]
+    test_game.py [--timeout SECONDS] [--windows [--console-probe PROBE]] COMMAND...
+                 [-- UNITTEST-ARGUMENTS...]
 
 COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
 --windows the game is expected to write CRLF line ends, and the terminal sessions, which need a
-Unix terminal, are reported as skipped. --timeout is how long any one wait may take (10 s; give
+Unix terminal, are reported as skipped; PROBE (console_mode_probe.exe) then runs the game on the
+rendered screen and tells the console's mode after it. --timeout is how long any one wait may take (10 s; give
 an emulator more). Arguments after -- go to unittest, to pick tests by name:
     test_game.py build/debug/quindarveltoska -- -k lost_round
 """
@@ -25,6 +27,7 @@ import pexpect.popen_spawn
 
 GAME = []
 WINDOWS = False
+CONSOLE_PROBE = None
 TIMEOUT = 10  # a hang shows soon; an emulator is given more by --timeout
 
 BANNER = (
@@ -156,15 +159,73 @@ class ThroughAPipe(unittest.TestCase):
         result = run("0\n", args=["--help", "-v", "1"], env=env)
         self.assertEqual((result.stdout, result.returncode), (as_written(BANNER), 0))
 
-    def test_a_failed_write_is_not_reported_as_success(self):
+    def assertFailsAtOnce(self, result, what):
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr, as_written(f"quindarveltoska: could not {what}\n"))
+
+    def endless_answers(self):
+        """Standard input for a player who answers 1 to everything: rounds without end."""
+        yes = subprocess.Popen(["yes", "1"], stdout=subprocess.PIPE)
+        self.addCleanup(yes.wait)
+        self.addCleanup(yes.kill)
+        self.addCleanup(yes.stdout.close)
+        return yes.stdout
+
+    def test_the_first_failed_write_ends_the_run(self):
         with open("/dev/full", "wb") as full:
             result = run("1\n" + "0\n" * 10 + "0\n", stdout=full)
-        self.assertEqual(result.returncode, 1)
-        self.assertIn(b"could not write to standard output", result.stderr)
+        self.assertFailsAtOnce(result, "write to standard output")
+
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run(GAME, stdin=self.endless_answers(), stdout=full,
+                                    stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
+        self.assertFailsAtOnce(result, "write to standard output")
 
         result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + GAME, input=b"0\n",
                                 stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
-        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertFailsAtOnce(result, "write to standard output")
+
+    def test_a_reader_that_goes_away_ends_the_run_when_sigpipe_is_ignored(self):
+        # The game inherits this script's ignored SIGPIPE, so a write to the closed pipe fails
+        # rather than kills it; it must then stop, not play on for ever.
+        game = subprocess.Popen(GAME, stdin=self.endless_answers(), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, restore_signals=False)
+        self.addCleanup(game.kill)
+        self.assertEqual(len(game.stdout.read(50)), 50)
+        game.stdout.close()
+        stderr = game.communicate(timeout=TIMEOUT)[1]
+        self.assertFailsAtOnce(subprocess.CompletedProcess(GAME, game.returncode, None, stderr),
+                               "write to standard output")
+
+    def test_an_input_that_cannot_be_read_is_a_failure_not_an_end(self):
+        directory = os.open("/", os.O_RDONLY)  # reading it fails with EISDIR
+        self.addCleanup(os.close, directory)
+        result = subprocess.run(GAME, stdin=directory, capture_output=True, timeout=TIMEOUT,
+                                check=False)
+        self.assertEqual(result.stdout, as_written(BANNER))
+        self.assertFailsAtOnce(result, "read standard input")
+
+        result = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh"] + GAME, capture_output=True,
+                                timeout=TIMEOUT, check=False)
+        self.assertFailsAtOnce(result, "read standard input")
+
+    def test_a_non_blocking_input_with_nothing_in_it_is_a_failure(self):
+        if WINDOWS:
+            self.skipTest("a Unix file status flag, which no Windows program meets")
+        empty, writer = os.pipe()
+        self.addCleanup(os.close, writer)
+        self.addCleanup(os.close, empty)
+        os.set_blocking(empty, False)  # a read finds nothing yet: EAGAIN
+        result = subprocess.run(GAME, stdin=empty, capture_output=True, timeout=TIMEOUT,
+                                check=False)
+        self.assertFailsAtOnce(result, "read standard input")
+
+    def test_the_manuals_example_plays_one_round_and_quits(self):
+        result = run("1\n50 25 75 12 37 62 88 6 43 56\n0\n")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.count(b"Wanna play again ?"), 1, result.stdout)
+        self.assertTrue(b"WELL DONE MATE!" in result.stdout or b"GAME OVER !" in result.stdout,
+                        result.stdout)
 
     def test_a_player_who_reads_each_hint_finds_the_number(self):
         # Binary search, answering each hint only once it has been read: this hangs unless the
@@ -201,8 +262,12 @@ class InATerminal(unittest.TestCase):
         if WINDOWS:
             self.skipTest("Wine gives the program a console of its own: the tmux check covers it")
 
-    def start(self):
-        game = pexpect.spawn(GAME[0], GAME[1:], timeout=TIMEOUT)
+    def start(self, term="xterm"):
+        """Starts the game in a terminal that says it is `term` (None: says nothing)."""
+        env = {name: value for name, value in os.environ.items() if name != "TERM"}
+        if term is not None:
+            env["TERM"] = term
+        game = pexpect.spawn(GAME[0], GAME[1:], timeout=TIMEOUT, env=env)
         self.transcript = io.BytesIO()
         game.logfile_read = self.transcript
         self.addCleanup(game.close, force=True)
@@ -236,6 +301,22 @@ class InATerminal(unittest.TestCase):
         # nothing of the game's own is written between the answer and the clearing
         self.assertIn(b"1\r\n" + CLEAR + b"\r\nWrite a number", transcript)
 
+    def test_a_terminal_that_shows_control_sequences_as_text_is_not_sent_any(self):
+        for term in ["dumb", None, ""]:
+            with self.subTest(term=term):
+                game = self.start(term)
+                game.sendline("1")
+                self.lose_round(game)
+                game.sendline("0")
+                transcript = self.end(game)
+                self.assertNotIn(b"\x1b", transcript)
+                self.assertIn(b"1\r\n\r\nWrite a number", transcript)
+
+    def test_the_end_of_input_at_the_menu_ends_its_line(self):
+        game = self.start()
+        game.sendeof()
+        self.assertTrue(self.end(game).endswith(b"     Your Choise - \r\n"))
+
     def test_quitting_at_the_menu_does_not_clear(self):
         game = self.start()
         game.sendline("0")
@@ -258,16 +339,20 @@ class OnARenderedScreen(unittest.TestCase):
     """The screen a player sees, as tmux renders it: what the clearing leaves, on either platform.
     Under Wine the game has a Windows console of its own, and this is where its clearing shows.
 
-    The pane is tall enough for a whole lost round: Wine's console empties the screen but cannot
-    reach lines that scrolled into the terminal's own history, which a Windows console, whose
-    buffer is all the history there is, does not have."""
+    The screen is read with the terminal's history, so that what a clearing left there, or a
+    clear sequence shown as text, shows too. The pane is tall enough for a whole lost round:
+    Wine's console empties the screen but cannot reach lines that scrolled into the terminal's
+    own history, which a Windows console, whose buffer is all the history there is, does not
+    have. Under Wine the game runs under the console probe, which then shows the console's mode
+    as the game left it."""
 
     def setUp(self):
         if shutil.which("tmux") is None:
             self.fail("tmux is needed to look at the screen: apt-get install tmux")
         self.socket = f"quindarveltoska-test-{os.getpid()}"
+        command = GAME[:1] + [CONSOLE_PROBE] + GAME[1:] if CONSOLE_PROBE else GAME
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "60",
-                  "sh", "-c", shlex.join(GAME) + '; echo "exit status $?"; sleep 600')
+                  "sh", "-c", shlex.join(command) + '; echo "exit status $?"; sleep 600')
         self.addCleanup(self.tmux, "kill-server")
 
     def tmux(self, *args):
@@ -309,17 +394,23 @@ class OnARenderedScreen(unittest.TestCase):
         screen = self.wait_for("exit status 0")
         self.assertEqual(screen.count("GAME OVER !"), 1, screen)
         self.assertEqual(screen.count("Wanna play again ?"), 1, "no clearing after retry 0")
+        if CONSOLE_PROBE:
+            before, after = re.search(r"console mode before (\w+), after (\w+)", screen).groups()
+            self.assertEqual(after, before, "the console's mode must be left as it was found")
 
 
 def main():
-    global GAME, WINDOWS, TIMEOUT
+    global GAME, WINDOWS, TIMEOUT, CONSOLE_PROBE
     args = sys.argv[1:]
-    while args[:1] in (["--timeout"], ["--windows"]):
+    while args[:1] in (["--timeout"], ["--windows"], ["--console-probe"]):
         if args[0] == "--windows":
             WINDOWS = True
             args = args[1:]
-        else:
+        elif args[0] == "--timeout":
             TIMEOUT = float(args[1])
+            args = args[2:]
+        else:
+            CONSOLE_PROBE = args[1]
             args = args[2:]
     unittest_args = []
     if "--" in args:

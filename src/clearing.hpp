@@ -1,0 +1,39 @@
+// How the console window is emptied. The choice a Windows console needs is made here, apart
+// from the console calls themselves, so that every build can test it with a console of its own.
+#pragma once
+
+#include <cstdint>
+
+// What clear(1) writes: cursor home, erase the screen, erase the scrollback.
+constexpr const char* clear_sequence = "\033[H\033[2J\033[3J";
+
+// The console mode bit that makes a Windows console act on control sequences.
+constexpr std::uint32_t virtual_terminal_processing = 0x0004;
+
+// The few calls into a Windows console that emptying it takes.
+class WindowsConsole {
+public:
+    virtual ~WindowsConsole() = default;
+    // The output mode, or false when the output is not a console.
+    virtual bool get_mode(std::uint32_t& mode) = 0;
+    // False when the console refuses the mode.
+    virtual bool set_mode(std::uint32_t mode) = 0;
+    // Writes `text`, and returns once the console has taken it.
+    virtual void write(const char* text) = 0;
+    virtual bool cursor_at_top_left() = 0;
+    // Blanks the whole buffer, scrollback included, and puts the cursor at its top left corner.
+    virtual void fill_with_blanks() = 0;
+};
+
+enum class WindowsClearing {
+    not_a_console,  // nothing was done
+    by_sequence,    // the console acted on the clear sequence
+    by_filling,     // the buffer was blanked: the console refused the sequence or showed it
+};
+
+// Empties the console window and its scrollback as the console's own "cls" does. A console that
+// takes control sequences (Windows Terminal's pseudo console, whose scrollback nothing else
+// reaches) gets the clear sequence, with the mode that makes it act on them on for that write
+// alone, since the mode belongs to the console and so to the shell that shares it. A console
+// that refuses the mode, or accepts it and shows the sequence as text, is blanked instead.
+WindowsClearing clear_windows_console(WindowsConsole& console);
