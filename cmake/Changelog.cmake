@@ -13,20 +13,23 @@ function(read_changelog path version maintainer date_variable epoch_variable deb
     set(newest_date "")
     set(entry_end "")
     set(number 0)
+    set(heading "^## ([0-9]+(\\.[0-9]+)*) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
-        if(line MATCHES "^## ([0-9]+(\\.[0-9]+)*) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+        if(line MATCHES "${heading}")
             set(entry_version ${CMAKE_MATCH_1})
             set(entry_date ${CMAKE_MATCH_3})
             if(newest_date STREQUAL "")
                 if(NOT entry_version STREQUAL version)
-                    message(FATAL_ERROR "${path}:${number}: the newest entry is ${entry_version}, not ${version}")
+                    message(FATAL_ERROR
+                        "${path}:${number}: the newest entry is ${entry_version}, not ${version}")
                 endif()
                 set(newest_date ${entry_date})
             endif()
             execute_process(COMMAND date -R -u -d "${entry_date} 12:00" OUTPUT_VARIABLE rfc_date
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-            string(APPEND debian "${entry_end}" "${PROJECT_NAME} (${entry_version}) unstable; urgency=medium\n\n")
+            string(APPEND debian "${entry_end}"
+                "${PROJECT_NAME} (${entry_version}) unstable; urgency=medium\n\n")
             set(entry_end "\n -- ${maintainer}  ${rfc_date}\n\n")
         elseif(newest_date STREQUAL "" OR line STREQUAL "")
             # the free text before the first entry, or a blank line

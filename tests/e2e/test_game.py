@@ -7,8 +7,8 @@
 COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
 --windows the game is expected to write CRLF line ends, and the terminal sessions, which need a
 Unix terminal, are reported as skipped; PROBE (console_mode_probe.exe) then runs the game on the
-rendered screen and tells the console's mode after it. --timeout is how long any one wait may take (10 s; give
-an emulator more). Arguments after -- go to unittest, to pick tests by name:
+rendered screen and tells the console's mode after it. --timeout is how long any one wait may
+take (10 s; give an emulator more). Arguments after -- go to unittest, to pick tests by name:
     test_game.py build/debug/quindarveltoska -- -k lost_round
 """
 
@@ -159,7 +159,7 @@ class ThroughAPipe(unittest.TestCase):
         result = run("0\n", args=["--help", "-v", "1"], env=env)
         self.assertEqual((result.stdout, result.returncode), (as_written(BANNER), 0))
 
-    def assertFailsAtOnce(self, result, what):
+    def assertFailsWithOneLine(self, result, what):
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertEqual(result.stderr, as_written(f"quindarveltoska: could not {what}\n"))
 
@@ -174,16 +174,16 @@ class ThroughAPipe(unittest.TestCase):
     def test_the_first_failed_write_ends_the_run(self):
         with open("/dev/full", "wb") as full:
             result = run("1\n" + "0\n" * 10 + "0\n", stdout=full)
-        self.assertFailsAtOnce(result, "write to standard output")
+        self.assertFailsWithOneLine(result, "write to standard output")
 
         with open("/dev/full", "wb") as full:
             result = subprocess.run(GAME, stdin=self.endless_answers(), stdout=full,
                                     stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
-        self.assertFailsAtOnce(result, "write to standard output")
+        self.assertFailsWithOneLine(result, "write to standard output")
 
         result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + GAME, input=b"0\n",
                                 stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
-        self.assertFailsAtOnce(result, "write to standard output")
+        self.assertFailsWithOneLine(result, "write to standard output")
 
     def test_a_reader_that_goes_away_ends_the_run_when_sigpipe_is_ignored(self):
         # The game inherits this script's ignored SIGPIPE, so a write to the closed pipe fails
@@ -194,8 +194,8 @@ class ThroughAPipe(unittest.TestCase):
         self.assertEqual(len(game.stdout.read(50)), 50)
         game.stdout.close()
         stderr = game.communicate(timeout=TIMEOUT)[1]
-        self.assertFailsAtOnce(subprocess.CompletedProcess(GAME, game.returncode, None, stderr),
-                               "write to standard output")
+        ended = subprocess.CompletedProcess(GAME, game.returncode, None, stderr)
+        self.assertFailsWithOneLine(ended, "write to standard output")
 
     def test_an_input_that_cannot_be_read_is_a_failure_not_an_end(self):
         directory = os.open("/", os.O_RDONLY)  # reading it fails with EISDIR
@@ -203,11 +203,11 @@ class ThroughAPipe(unittest.TestCase):
         result = subprocess.run(GAME, stdin=directory, capture_output=True, timeout=TIMEOUT,
                                 check=False)
         self.assertEqual(result.stdout, as_written(BANNER))
-        self.assertFailsAtOnce(result, "read standard input")
+        self.assertFailsWithOneLine(result, "read standard input")
 
         result = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh"] + GAME, capture_output=True,
                                 timeout=TIMEOUT, check=False)
-        self.assertFailsAtOnce(result, "read standard input")
+        self.assertFailsWithOneLine(result, "read standard input")
 
     def test_a_non_blocking_input_with_nothing_in_it_is_a_failure(self):
         if WINDOWS:
@@ -218,7 +218,7 @@ class ThroughAPipe(unittest.TestCase):
         os.set_blocking(empty, False)  # a read finds nothing yet: EAGAIN
         result = subprocess.run(GAME, stdin=empty, capture_output=True, timeout=TIMEOUT,
                                 check=False)
-        self.assertFailsAtOnce(result, "read standard input")
+        self.assertFailsWithOneLine(result, "read standard input")
 
     def test_the_manuals_example_plays_one_round_and_quits(self):
         result = run("1\n50 25 75 12 37 62 88 6 43 56\n0\n")
