@@ -11,16 +11,16 @@
 
 class MemoryConsole {
 public:
-    // The streams are opened here rather than in the member list, where the output stream
-    // would depend on the order in which the members are declared.
+    // The input is a temporary file, which the console reads as it reads standard input, by
+    // its descriptor; the output is captured in memory.
     MemoryConsole(const std::uint8_t* data, std::size_t size) {
-        // fmemopen() refuses an empty buffer: an empty input is /dev/null.
-        input_ = size == 0 ? std::fopen("/dev/null", "r")
-                           : fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+        input_ = std::tmpfile();
         output_ = open_memstream(&written_, &written_size_);
-        if (input_ == nullptr || output_ == nullptr) {
+        if (input_ == nullptr || output_ == nullptr || std::fwrite(data, 1, size, input_) != size ||
+            std::fflush(input_) != 0) {
             std::abort();
         }
+        std::rewind(input_);
         console_use_streams(input_, output_);
     }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "clearing.hpp"
 
@@ -14,7 +15,10 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -24,23 +28,31 @@ std::FILE* chosen_output = nullptr;
 
 // Some terminals hand out more characters after an end of input (a typed Ctrl-D or Ctrl-Z), so
 // the end is remembered here: once met, it stays met, and no read can start another round.
-// `end_met` is set when the stream runs dry, even right after the digits of a number; `ended`
-// only once a read has found nothing but the end, so a last answer is still played out in full.
-bool end_met = false;
-bool ended = false;
+// `input_ran_dry` is set when a read meets the end, even right after the digits of a number;
+// `end_reported` only once a read has found nothing but the end and said so, so that a last
+// answer is still played out in full.
+bool input_ran_dry = false;
+bool end_reported = false;
 
 // A write or a read that failed. Either ends the run at once: from then on every read reports
 // the end of input, and finish_output() reports the failure.
 bool output_failed = false;
 bool input_failed = false;
 
-// Whether the last text written leaves the cursor after it on its line, as the menu's prompt does.
-bool line_open = false;
+// Where the cursor of a terminal stands, after the game's own text and the terminal's echo of
+// what the player typed, so that the game's next text, and the shell's prompt after the game,
+// start on a line of their own.
+enum class Cursor {
+    at_line_start,
+    after_game_text,  // the menu's prompt, which the player answers on its line
+    after_typing,     // typing that no Enter ended: the player pressed Ctrl-D
+};
+Cursor cursor = Cursor::at_line_start;
 
-// Whether the output is a terminal, asked once rather than at every clearing, since asking
-// costs a system call.
-enum class Terminal { unknown, yes, no };
-Terminal output_terminal = Terminal::unknown;
+// Whether the output is a terminal, and whether the input is: asked once, since the answers
+// cannot change while the game runs, and asking costs a system call.
+std::optional<bool> output_terminal;
+std::optional<bool> input_terminal;
 
 std::FILE* input() { return chosen_input != nullptr ? chosen_input : stdin; }
 std::FILE* output() { return chosen_output != nullptr ? chosen_output : stdout; }
@@ -52,22 +64,36 @@ bool is_space(int c) {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// The next character of the input, or EOF at its end; an input that cannot be read (the stream's
-// error, not its end) ends it too, and the failure is kept.
-int next_char() {
-    const int c = std::getc(input());
-    if (c == EOF && std::ferror(input()) != 0) {
-        input_failed = true;
+// In the platform block below.
+bool is_terminal(std::FILE* stream);
+int read_char();
+void unread_char(int c);
+
+bool output_is_terminal() {
+    if (!output_terminal.has_value()) {
+        output_terminal = is_terminal(output());
     }
-    return c;
+    return *output_terminal;
 }
 
-// Leaves `c` for the next read, or takes note that the input has ended.
-void put_back(int c) {
+bool input_is_terminal() {
+    if (!input_terminal.has_value()) {
+        input_terminal = is_terminal(input());
+    }
+    return *input_terminal;
+}
+
+// The next character of the input, or EOF at its end; an input that cannot be read (an error,
+// not its end) ends it too, and the failure is kept.
+int next_char() { return read_char(); }
+
+// Leaves `c` for the next read; when `c` is the end of input there is nothing to leave, and the
+// end is noted instead.
+void leave_unread_or_note_end(int c) {
     if (c == EOF) {
-        end_met = true;
+        input_ran_dry = true;
     } else {
-        std::ungetc(c, input());
+        unread_char(c);
     }
 }
 
@@ -86,22 +112,19 @@ void flush_output() {
     }
 }
 
-// In the platform block below.
-bool is_terminal(std::FILE* stream);
-bool input_echoes_its_end();
-
-bool output_is_terminal() {
-    if (output_terminal == Terminal::unknown) {
-        output_terminal = is_terminal(output()) ? Terminal::yes : Terminal::no;
+// Ends the line that the player's typing left open, before the game writes on it.
+void start_own_line() {
+    if (cursor == Cursor::after_typing && output_is_terminal()) {
+        std::fputc('\n', output());
+        cursor = Cursor::at_line_start;
     }
-    return output_terminal == Terminal::yes;
 }
 
 // Takes note of where `text`, just written, leaves the cursor.
 void note_line_end(const char* text) {
     const std::size_t length = std::strlen(text);
     if (length > 0) {
-        line_open = text[length - 1] != '\n';
+        cursor = text[length - 1] == '\n' ? Cursor::at_line_start : Cursor::after_game_text;
     }
 }
 
@@ -123,36 +146,39 @@ void write_decimal(std::int32_t number) {
 }  // namespace
 
 void write_line(const char* text) {
+    start_own_line();
     std::fputs(text, output());
     std::fputc('\n', output());
-    line_open = false;
+    cursor = Cursor::at_line_start;
 }
 
 void write_text(const char* text) {
+    start_own_line();
     std::fputs(text, output());
     note_line_end(text);
 }
 
-// The number is put in by hand rather than by printf, which would parse a format at every guess
-// and cost the game twice what the rest of writing a hint does.
+// The number is written by hand in place of its mark: a text with one "%d" needs no format
+// parser, and a hint is written with two plain writes around the digits.
 void write_text(const char* text, std::int32_t number) {
     const char* mark = std::strstr(text, "%d");
     if (mark == nullptr) {
         write_text(text);
         return;
     }
+    start_own_line();
     std::fwrite(text, 1, static_cast<std::size_t>(mark - text), output());
     write_decimal(number);
-    line_open = true;
+    cursor = Cursor::after_game_text;
     write_text(mark + 2);
 }
 
 ReadOutcome read_number(std::int32_t& target) {
     flush_output();  // the player sees the prompt before the game waits for the answer
-    int c = end_met || output_failed ? EOF : next_char_after_space();
+    int c = input_ran_dry || output_failed ? EOF : next_char_after_space();
     if (c == EOF) {
-        end_met = true;
-        ended = true;
+        input_ran_dry = true;
+        end_reported = true;
         return ReadOutcome::end_of_input;
     }
     const bool negative = c == '-';
@@ -160,7 +186,7 @@ ReadOutcome read_number(std::int32_t& target) {
         c = next_char();
     }
     if (!is_digit(c)) {
-        put_back(c);
+        leave_unread_or_note_end(c);
         return ReadOutcome::no_number;
     }
 
@@ -174,7 +200,7 @@ ReadOutcome read_number(std::int32_t& target) {
         }
         c = next_char();
     }
-    put_back(c);
+    leave_unread_or_note_end(c);
 
     constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
@@ -184,17 +210,17 @@ ReadOutcome read_number(std::int32_t& target) {
 }
 
 void skip_word() {
-    if (end_met) {
+    if (input_ran_dry) {
         return;
     }
     int c = next_char();
     while (c != EOF && !is_space(c)) {
         c = next_char();
     }
-    put_back(c);
+    leave_unread_or_note_end(c);
 }
 
-bool input_ended() { return ended; }
+bool input_ended() { return end_reported; }
 
 #ifdef _WIN32
 
@@ -202,56 +228,103 @@ namespace {
 
 bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
-// Ctrl-Z ends a console's input only with the Enter after it, which the console shows as a new
-// line.
-bool input_echoes_its_end() { return is_terminal(input()); }
+// The C library's text mode turns the console's and pipes' CRLF into LF, and Ctrl-Z and Enter
+// into the end. A console hands out a line only once the player has pressed Enter, which the
+// console shows as a new line: whatever a read finds, the cursor is then at a line's start.
+int read_char() {
+    const int c = std::getc(input());
+    if (c == EOF && std::ferror(input()) != 0) {
+        input_failed = true;
+    }
+    if (input_is_terminal()) {
+        cursor = Cursor::at_line_start;
+    }
+    return c;
+}
 
-class ConsoleOfOutput final : public WindowsConsole {
+void unread_char(int c) { std::ungetc(c, input()); }
+
+// Standard output's console, through the console calls: its screen, or an off-screen buffer of
+// it while one is open.
+class StandardOutputConsole final : public WindowsConsole {
 public:
-    ConsoleOfOutput() : handle_(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(output())))) {}
+    StandardOutputConsole()
+        : screen_(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(output())))), in_use_(screen_) {}
+    ~StandardOutputConsole() override { close_off_screen_buffer(); }
+    StandardOutputConsole(const StandardOutputConsole&) = delete;
+    StandardOutputConsole& operator=(const StandardOutputConsole&) = delete;
 
     bool get_mode(std::uint32_t& mode) override {
         DWORD found = 0;
-        if (GetConsoleMode(handle_, &found) == 0) {
+        if (GetConsoleMode(in_use_, &found) == 0) {
             return false;
         }
         mode = found;
         return true;
     }
 
-    bool set_mode(std::uint32_t mode) override { return SetConsoleMode(handle_, mode) != 0; }
+    bool set_mode(std::uint32_t mode) override { return SetConsoleMode(in_use_, mode) != 0; }
 
     void write(const char* text) override {
-        std::fputs(text, output());
-        flush_output();
+        if (in_use_ == screen_) {
+            std::fputs(text, output());  // after what is held for the screen, not before it
+            flush_output();
+        } else {
+            DWORD written = 0;
+            WriteConsoleA(in_use_, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+        }
     }
 
+    void move_cursor_off_top_left() override { SetConsoleCursorPosition(in_use_, COORD{1, 1}); }
+
     bool cursor_at_top_left() override {
-        CONSOLE_SCREEN_BUFFER_INFO screen;
-        return GetConsoleScreenBufferInfo(handle_, &screen) != 0 &&
-               screen.dwCursorPosition.X == 0 && screen.dwCursorPosition.Y == 0;
+        CONSOLE_SCREEN_BUFFER_INFO buffer;
+        return GetConsoleScreenBufferInfo(in_use_, &buffer) != 0 &&
+               buffer.dwCursorPosition.X == 0 && buffer.dwCursorPosition.Y == 0;
     }
 
     void fill_with_blanks() override {
-        CONSOLE_SCREEN_BUFFER_INFO screen;
-        if (GetConsoleScreenBufferInfo(handle_, &screen) == 0) {
+        CONSOLE_SCREEN_BUFFER_INFO buffer;
+        if (GetConsoleScreenBufferInfo(in_use_, &buffer) == 0) {
             return;
         }
         const COORD top_left = {0, 0};
         const DWORD cells =
-            static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+            static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(buffer.dwSize.Y);
         DWORD done = 0;
-        FillConsoleOutputCharacterA(handle_, ' ', cells, top_left, &done);
-        FillConsoleOutputAttribute(handle_, screen.wAttributes, cells, top_left, &done);
-        SetConsoleCursorPosition(handle_, top_left);
+        FillConsoleOutputCharacterA(in_use_, ' ', cells, top_left, &done);
+        FillConsoleOutputAttribute(in_use_, buffer.wAttributes, cells, top_left, &done);
+        SetConsoleCursorPosition(in_use_, top_left);
+    }
+
+    bool open_off_screen_buffer() override {
+        const HANDLE buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                        CONSOLE_TEXTMODE_BUFFER, nullptr);
+        if (buffer == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        in_use_ = buffer;
+        return true;
+    }
+
+    void close_off_screen_buffer() override {
+        if (in_use_ != screen_) {
+            CloseHandle(in_use_);
+            in_use_ = screen_;
+        }
     }
 
 private:
-    HANDLE handle_;
+    HANDLE screen_;
+    HANDLE in_use_;
 };
 
 static_assert(virtual_terminal_processing == ENABLE_VIRTUAL_TERMINAL_PROCESSING,
               "the mode bit is the console's own");
+
+// Whether the console acts on control sequences, found out at the first clearing.
+std::optional<bool> console_acts_on_sequences;
 
 }  // namespace
 
@@ -259,8 +332,11 @@ static_assert(virtual_terminal_processing == ENABLE_VIRTUAL_TERMINAL_PROCESSING,
 // processor that COMSPEC and PATH choose.
 void clear_screen() {
     flush_output();  // what was written before the clearing must not land after it
-    ConsoleOfOutput console;
-    clear_windows_console(console);
+    StandardOutputConsole console;
+    if (clear_windows_console(console, console_acts_on_sequences) !=
+        WindowsClearing::not_a_console) {
+        cursor = Cursor::at_line_start;
+    }
 }
 
 #else
@@ -269,22 +345,67 @@ namespace {
 
 bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
-// Ctrl-D ends a terminal's input where the cursor stands.
-bool input_echoes_its_end() { return false; }
+// The input, read the way the system hands it out: from a terminal, one typed line at a time,
+// or what was typed before a Ctrl-D, whose echo then leaves the line open.
+struct InputChunk {
+    char bytes[4096];
+    std::size_t next = 0;
+    std::size_t end = 0;
+};
+InputChunk chunk;
+
+// Reads the next chunk, waiting for one when the input was left non-blocking (by a program that
+// ended without setting it back, say). False at the end of the input and on an error.
+bool read_chunk() {
+    const int descriptor = fileno(input());
+    for (;;) {
+        const ssize_t got = read(descriptor, chunk.bytes, sizeof chunk.bytes);
+        if (got > 0) {
+            chunk.next = 0;
+            chunk.end = static_cast<std::size_t>(got);
+            if (input_is_terminal()) {
+                const bool line_ended = chunk.bytes[chunk.end - 1] == '\n';
+                cursor = line_ended ? Cursor::at_line_start : Cursor::after_typing;
+            }
+            return true;
+        }
+        if (got == 0) {
+            return false;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd ready = {descriptor, POLLIN, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
+                input_failed = true;
+                return false;
+            }
+        } else if (errno != EINTR) {
+            input_failed = true;
+            return false;
+        }
+    }
+}
+
+int read_char() {
+    if (chunk.next == chunk.end && !read_chunk()) {
+        return EOF;
+    }
+    return static_cast<unsigned char>(chunk.bytes[chunk.next++]);
+}
+
+// Only the character just read is ever left unread, so it is still in the chunk.
+void unread_char(int /*c*/) { --chunk.next; }
 
 // Whether the terminal is one that acts on control sequences. A terminal that shows them as
-// text says so with TERM=dumb (an editor's shell, an IDE's run window) or with no TERM at all;
-// clear(1) writes nothing there either. TERM is read once: it stays as the run found it.
-enum class Sequences { unknown, acted_on, shown };
-Sequences terminal_sequences = Sequences::unknown;
+// text says so with TERM=dumb (an editor's shell, an IDE's run window) or with an empty TERM or
+// none at all.
+std::optional<bool> terminal_sequences;
 
 bool terminal_acts_on_sequences() {
-    if (terminal_sequences == Sequences::unknown) {
+    if (!terminal_sequences.has_value()) {
         const char* term = std::getenv("TERM");
-        const bool acted_on = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-        terminal_sequences = acted_on ? Sequences::acted_on : Sequences::shown;
+        terminal_sequences = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
     }
-    return terminal_sequences == Sequences::acted_on;
+    return *terminal_sequences;
 }
 
 }  // namespace
@@ -293,16 +414,18 @@ bool terminal_acts_on_sequences() {
 void clear_screen() {
     if (output_is_terminal() && terminal_acts_on_sequences()) {
         std::fputs(clear_sequence, output());
+        cursor = Cursor::at_line_start;
     }
 }
 
 #endif
 
 int finish_output() {
-    // On a terminal, a run that the end of input stops at a prompt ends the prompt's line, so
-    // that the shell's own prompt does not stand on it.
-    if (end_met && line_open && !input_echoes_its_end() && output_is_terminal()) {
-        write_line("");
+    // On a terminal, the game leaves the cursor at the start of a line for the shell's prompt:
+    // after its own prompt, when no Enter echoed there ended it, or after the player's typing.
+    if (cursor != Cursor::at_line_start && !output_failed && output_is_terminal()) {
+        std::fputc('\n', output());
+        cursor = Cursor::at_line_start;
     }
     flush_output();
     if (output_failed) {
@@ -319,10 +442,15 @@ int finish_output() {
 void console_use_streams(std::FILE* in, std::FILE* out) {
     chosen_input = in;
     chosen_output = out;
-    output_terminal = Terminal::unknown;
-    end_met = false;
-    ended = false;
+    output_terminal.reset();
+    input_terminal.reset();
+    input_ran_dry = false;
+    end_reported = false;
     output_failed = false;
     input_failed = false;
-    line_open = false;
+    cursor = Cursor::at_line_start;
+#ifndef _WIN32
+    chunk.next = 0;
+    chunk.end = 0;
+#endif
 }
