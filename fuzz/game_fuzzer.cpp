@@ -8,30 +8,12 @@
 
 #include "console.hpp"
 #include "game.hpp"
+#include "game_texts.h"
 #include "memory_console.hpp"
 
 int quindarveltoska_main();  // main.cpp's main, renamed by the build of this fuzzer
 
 namespace {
-
-const char* const banner =
-    "                         _______________\n"
-    "                        |               |\n"
-    "                        |QUINDARVELTOSKA|\n"
-    "                        |_______________|\n"
-    "\n"
-    "Welcome to the quindarveltoska game,the goal is so easy :\n"
-    "You have to find a randomized number between 1 and 100 in only 10 tries\n"
-    "\n"
-    "     Play        - 1\n"
-    "     Quit        - 0\n"
-    "     Your Choise - ";
-const char* const round_prompt = "\nWrite a number between 1 and 100\n\n";
-const char* const higher = "The number to find is HIGHER\n";
-const char* const lower = "The number to find is LOWER\n";
-const char* const well_done = "WELL DONE MATE!\n";
-const char* const game_over = "GAME OVER !\n";
-const char* const retry_prompt = "Wanna play again ? \n  Retry - 1\n  Quit  - 0\n";
 
 // Reads the text `expected` at `pos` of `out`, moving past it.
 bool take(const std::string& out, std::size_t& pos, const char* expected) {
@@ -43,10 +25,12 @@ bool take(const std::string& out, std::size_t& pos, const char* expected) {
     return true;
 }
 
-// Reads `prefix`, a number from `lowest` to `highest` in plain decimal, and `suffix`.
-bool take_number(const std::string& out, std::size_t& pos, const char* prefix, int lowest,
-                 int highest, const char* suffix) {
-    if (!take(out, pos, prefix)) {
+// Reads `text` with a number from `lowest` to `highest`, in plain decimal, in place of its "%d".
+bool take_with_number(const std::string& out, std::size_t& pos, const char* text, int lowest,
+                      int highest) {
+    const std::string with_mark = text;
+    const std::size_t mark = with_mark.find("%d");
+    if (!take(out, pos, with_mark.substr(0, mark).c_str())) {
         return false;
     }
     int value = 0;
@@ -56,7 +40,8 @@ bool take_number(const std::string& out, std::size_t& pos, const char* prefix, i
         ++pos;
     }
     const bool plain = pos - start == 1 || (pos > start && out[start] != '0');
-    return plain && value >= lowest && value <= highest && take(out, pos, suffix);
+    return plain && value >= lowest && value <= highest &&
+           take(out, pos, with_mark.substr(mark + 2).c_str());
 }
 
 // One round as the game writes it: the prompt, then for each guess a hint with the tries left,
@@ -64,22 +49,21 @@ bool take_number(const std::string& out, std::size_t& pos, const char* prefix, i
 // stop after any guess, where the input ended.
 bool take_round(const std::string& out, std::size_t& pos, bool& finished) {
     finished = false;
-    if (!take(out, pos, round_prompt)) {
+    if (!take(out, pos, text_round_prompt)) {
         return false;
     }
     for (int tries_left = 9; tries_left >= 0; --tries_left) {
         if (pos == out.size()) {
             return true;  // the input ended
         }
-        if (take(out, pos, well_done)) {
+        if (take(out, pos, text_well_done)) {
             finished = true;
             return true;
         }
-        if (!take(out, pos, higher) && !take(out, pos, lower)) {
+        if (!take(out, pos, text_higher) && !take(out, pos, text_lower)) {
             return false;
         }
-        const std::string tries = "Tries left: " + std::to_string(tries_left) + "\n\n";
-        if (!take(out, pos, tries.c_str())) {
+        if (!take_with_number(out, pos, text_tries_left, tries_left, tries_left)) {
             return false;
         }
     }
@@ -87,13 +71,13 @@ bool take_round(const std::string& out, std::size_t& pos, bool& finished) {
         return false;  // ten misses are always followed by the game-over text
     }
     finished =
-        take(out, pos, game_over) && take_number(out, pos, "The number was ", 1, 100, " \n\n");
+        take(out, pos, text_game_over) && take_with_number(out, pos, text_number_was, 1, 100);
     return finished;
 }
 
 bool only_game_texts(const std::string& out) {
     std::size_t pos = 0;
-    if (!take(out, pos, banner)) {
+    if (!take(out, pos, text_banner)) {
         return false;
     }
     while (pos < out.size()) {
@@ -104,7 +88,7 @@ bool only_game_texts(const std::string& out) {
         if (!finished) {
             return pos == out.size();
         }
-        if (!take(out, pos, retry_prompt)) {
+        if (!take(out, pos, text_retry_prompt)) {
             return false;
         }
     }

@@ -15,6 +15,10 @@ extern std::int32_t M;   // the answer at the main menu
 // round undecided, when the input ends; input_ended() then says so.
 void play_round();
 
+// The calendar clock in nanoseconds since 1970, as finely as the platform keeps it. In a file of
+// its own (clock.cpp), so that the tests can set the time in its place.
+std::int64_t clock_nanoseconds();
+
 // The generator's seed for a clock reading of `nanoseconds` since 1970, spread so that
 // neighbouring readings, a nanosecond or a second apart, give unrelated seeds.
 unsigned seed_from_clock(std::int64_t nanoseconds);

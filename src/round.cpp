@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <ctime>
 
 #include "console.hpp"
 #include "game.hpp"
@@ -9,15 +8,6 @@ namespace {
 constexpr std::int32_t lowest_number = 1;
 constexpr std::int32_t highest_number = 100;
 constexpr std::int32_t tries_per_round = 10;
-
-// The calendar clock in nanoseconds, read as finely as the platform keeps it. This is the clock
-// of std::chrono::system_clock, read through the C library: on Linux, now() lives in the shared
-// C++ runtime, which the game otherwise does without.
-std::int64_t clock_nanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
 
 // Seeded once per run, not per round: seeding from the clock at every round would make a round
 // begun in the same tick as the last draw the number just revealed.
@@ -47,9 +37,9 @@ bool read_guess() {
 
 }  // namespace
 
-// The generator's first draw follows its seed closely (one C library's climbs about 3 a second
-// of the clock), so the clock is stirred first: splitmix64's finaliser, whose every output bit
-// depends on every input bit, then folded to the 32 bits that srand takes.
+// The generator's first draw follows its seed closely (one C library's first draw climbs by
+// about 3 for each second of the clock), so the clock is stirred first: splitmix64's finaliser,
+// whose every output bit depends on every input bit, then folded to the 32 bits that srand takes.
 unsigned seed_from_clock(std::int64_t nanoseconds) {
     auto mixed = static_cast<std::uint64_t>(nanoseconds) + 0x9e3779b97f4a7c15U;
     mixed = (mixed ^ (mixed >> 30U)) * 0xbf58476d1ce4e5b9U;

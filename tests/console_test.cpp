@@ -10,6 +10,7 @@
 
 #include "console.hpp"
 #include "console_script.hpp"
+#include "game_texts.h"
 
 namespace {
 
@@ -137,11 +138,14 @@ TEST(Write, LinesAndTextsAreWrittenByteForByte) {
     write_line("one");
     write_line("two\n");
     write_text("100% sure - ");
-    write_text("Tries left: %d\n\n", 0);
-    write_text("The number was %d \n\n", -2147483647 - 1);
+    write_text(text_tries_left, 0);
+    write_text(text_number_was, -2147483647 - 1);
     write_text("no mark", 7);
-    EXPECT_EQ(script.written(), "one\ntwo\n\n100% sure - Tries left: 0\n\n"
-                                "The number was -2147483648 \n\nno mark");
+    std::string tries_left = text_tries_left;
+    std::string number_was = text_number_was;
+    EXPECT_EQ(script.written(),
+              "one\ntwo\n\n100% sure - " + tries_left.replace(tries_left.find("%d"), 2, "0") +
+                  number_was.replace(number_was.find("%d"), 2, "-2147483648") + "no mark");
 }
 
 TEST(ClearScreen, WritesNothingWhenOutputIsNotAConsole) {

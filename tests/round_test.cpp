@@ -8,30 +8,47 @@
 #include "console.hpp"
 #include "console_script.hpp"
 #include "game.hpp"
+#include "game_texts.h"
 
-// The state that main.cpp owns in the game.
+constexpr std::int64_t one_second = 1000000000;
+constexpr std::int64_t some_noon = std::int64_t{1797595200} * one_second;
+// What the tests' clock always reads: a quarter of a second and a few nanoseconds past a noon.
+constexpr std::int64_t fixed_reading = some_noon + one_second / 4 + 123;
+
+// What the game's main.cpp and clock.cpp give a round: its state, and a clock that the tests set.
 std::int32_t N = 0;
 std::int32_t Na = 0;
 std::int32_t E = 0;
 std::int32_t C = 0;
 std::int32_t R = 1;
 std::int32_t M = 0;
+std::int64_t clock_nanoseconds() { return fixed_reading; }
 
 namespace {
 
-const std::string round_prompt = "\nWrite a number between 1 and 100\n\n";
+// `text` with `number` in place of its "%d", as the game writes it.
+std::string with_number(const char* text, int number) {
+    std::string written = text;
+    return written.replace(written.find("%d"), 2, std::to_string(number));
+}
 
 std::string higher(int tries_left) {
-    return "The number to find is HIGHER\nTries left: " + std::to_string(tries_left) + "\n\n";
+    return text_higher + with_number(text_tries_left, tries_left);
 }
 
-std::string lower(int tries_left) {
-    return "The number to find is LOWER\nTries left: " + std::to_string(tries_left) + "\n\n";
+std::string lower(int tries_left) { return text_lower + with_number(text_tries_left, tries_left); }
+
+std::string game_over(int number) { return text_game_over + with_number(text_number_was, number); }
+
+// The first number a run draws when it starts at the clock reading `nanoseconds`, through the
+// platform's own generator (under Wine, the Windows C library's).
+int first_draw_at(std::int64_t nanoseconds) {
+    std::srand(seed_from_clock(nanoseconds));
+    return std::rand() % 100 + 1;
 }
 
-std::string game_over(int number) {
-    return "GAME OVER !\nThe number was " + std::to_string(number) + " \n\n";
-}
+// The number the run's first round drew, from the seeding that the round does once per run.
+int first_number_of_the_run = 0;
 
 // The round seeds the generator from the clock once per run. The fixture lets that happen in a
 // round of its own, then reseeds with a fixed value, so that every round after it draws a number
@@ -42,6 +59,9 @@ protected:
         ConsoleScript nothing_typed("");
         E = 0;
         play_round();
+        if (first_number_of_the_run == 0) {
+            first_number_of_the_run = Na;
+        }
     }
 
     void SetUp() override {
@@ -51,17 +71,18 @@ protected:
     }
 
     // Reseeds so that the next round draws what `seed` draws first, and returns that number.
-    static int arrange_draw(unsigned seed) {
+    static int seed_for_first_draw_of(unsigned seed) {
         std::srand(seed);
         const int drawn = std::rand() % 100 + 1;
         std::srand(seed);
         return drawn;
     }
 
-    // A seed whose first draw lies in 2..99, so that the round can be missed on both sides.
-    static int arrange_inner_draw() {
+    // Reseeds so that the next round draws a number in 2..99, which a guess can miss on both
+    // sides, and returns that number.
+    static int seed_for_a_number_inside_the_range() {
         for (unsigned seed = 1;; ++seed) {
-            const int drawn = arrange_draw(seed);
+            const int drawn = seed_for_first_draw_of(seed);
             if (drawn > 1 && drawn < 100) {
                 return drawn;
             }
@@ -69,100 +90,95 @@ protected:
     }
 };
 
-TEST_F(Round, AHitAtTheFirstGuessIsGreetedAlone) {
-    const int number = arrange_inner_draw();
-    ConsoleScript script(std::to_string(number) + "\n");
+// One round, played from what is typed, both made from the number the round draws.
+struct RoundCase {
+    const char* name;
+    std::string (*typed)(int number);
+    std::string (*written)(int number);  // after the round's prompt
+    std::int32_t guesses;
+    bool input_ends;         // the round ends with the input, undecided
+    int left_for_the_retry;  // what the next read finds after the round; 0 for the end of input
+};
+
+void PrintTo(const RoundCase& row, std::ostream* os) { *os << row.name; }
+
+class RoundPlayed : public Round, public testing::WithParamInterface<RoundCase> {};
+
+TEST_P(RoundPlayed, WritesEachHintAndCountsEachTry) {
+    const RoundCase& c = GetParam();
+    const int number = seed_for_a_number_inside_the_range();
+    ConsoleScript script(c.typed(number));
     play_round();
-    EXPECT_EQ(script.written(), round_prompt + "WELL DONE MATE!\n");
+    EXPECT_EQ(script.written(), text_round_prompt + c.written(number));
     EXPECT_EQ(Na, number);
-    EXPECT_EQ(E, 1);
-    EXPECT_EQ(C, 9);
-    EXPECT_FALSE(input_ended());
+    EXPECT_EQ(E, c.guesses);
+    EXPECT_EQ(C, 10 - c.guesses);
+    EXPECT_EQ(input_ended(), c.input_ends);
+    std::int32_t next = 0;
+    const ReadOutcome outcome = read_number(next);
+    EXPECT_EQ(outcome == ReadOutcome::end_of_input ? 0 : next, c.left_for_the_retry);
 }
 
-TEST_F(Round, EachMissGetsAHintAndTheTriesLeft) {
-    const int number = arrange_inner_draw();
-    ConsoleScript script(std::to_string(number - 1) + " " + std::to_string(number + 1) + " " +
-                         std::to_string(number));
-    play_round();
-    EXPECT_EQ(script.written(), round_prompt + higher(9) + lower(8) + "WELL DONE MATE!\n");
-}
+std::string as_text(int number) { return std::to_string(number); }
 
-TEST_F(Round, AHitAtTheTenthGuessIsAWin) {
-    const int number = arrange_inner_draw();
-    std::string typed;
-    std::string expected = round_prompt;
-    for (int guess = 1; guess <= 9; ++guess) {
-        const bool below = guess % 2 == 1;
-        typed += std::to_string(below ? number - 1 : number + 1) + "\n";
-        expected += below ? higher(10 - guess) : lower(10 - guess);
-    }
-    typed += std::to_string(number) + "\n";
-    expected += "WELL DONE MATE!\n";
-
-    ConsoleScript script(typed);
-    play_round();
-    EXPECT_EQ(script.written(), expected);
-    EXPECT_EQ(E, 10);
-    EXPECT_EQ(C, 0);
-}
-
-TEST_F(Round, TenMissesLoseAndRevealTheNumber) {
-    const int number = arrange_inner_draw();
-    std::string expected = round_prompt;
-    for (int tries_left = 9; tries_left >= 0; --tries_left) {
-        expected += higher(tries_left);
-    }
-    expected += game_over(number);
-
-    // The same wrong guess, typed again and again, uses a try each time; an eleventh answer is
-    // left for the retry prompt.
-    ConsoleScript script("0 0 0 0 0 0 0 0 0 0 1");
-    play_round();
-    EXPECT_EQ(script.written(), expected);
-    std::int32_t left_over = 0;
-    EXPECT_EQ(read_number(left_over), ReadOutcome::number);
-    EXPECT_EQ(left_over, 1);
-}
-
-TEST_F(Round, GuessesOutsideTheRangeUseATryAndGetAHint) {
-    arrange_inner_draw();
-    ConsoleScript script("0\n-5\n101\n99999999999\n-99999999999\n");
-    play_round();
-    EXPECT_EQ(script.written(),
-              round_prompt + higher(9) + higher(8) + lower(7) + lower(6) + higher(5));
-    EXPECT_EQ(E, 5);
-}
-
-TEST_F(Round, TextThatIsNotANumberIsPassedOverWithoutATry) {
-    const int number = arrange_inner_draw();
-    ConsoleScript script("abc\n- x 0 zz" + std::to_string(number) + " 0abc " +
-                         std::to_string(number));
-    play_round();
-    EXPECT_EQ(script.written(), round_prompt + higher(9) + higher(8) + "WELL DONE MATE!\n");
-    EXPECT_EQ(E, 3);
-}
-
-TEST_F(Round, TheEndOfInputLeavesTheRoundUndecided) {
-    arrange_inner_draw();
-    ConsoleScript script("0\nabc");
-    play_round();
-    EXPECT_EQ(script.written(), round_prompt + higher(9));
-    EXPECT_TRUE(input_ended());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundPlayed,
+    testing::Values(
+        RoundCase{"HitAtTheFirstGuess", [](int n) { return as_text(n) + "\n"; },
+                  [](int) { return std::string(text_well_done); }, 1, false, 0},
+        RoundCase{"MissBelowMissAboveThenHit",
+                  [](int n) { return as_text(n - 1) + " " + as_text(n + 1) + " " + as_text(n); },
+                  [](int) { return higher(9) + lower(8) + text_well_done; }, 3, false, 0},
+        RoundCase{"NineMissesThenAHit",
+                  [](int n) {
+                      std::string typed;
+                      for (int guess = 1; guess <= 9; ++guess) {
+                          typed += as_text(guess % 2 == 1 ? n - 1 : n + 1) + "\n";
+                      }
+                      return typed + as_text(n) + "\n";
+                  },
+                  [](int) {
+                      std::string written;
+                      for (int guess = 1; guess <= 9; ++guess) {
+                          written += guess % 2 == 1 ? higher(10 - guess) : lower(10 - guess);
+                      }
+                      return written + text_well_done;
+                  },
+                  10, false, 0},
+        // The same wrong guess uses a try each time; an eleventh answer is left for the retry.
+        RoundCase{"TenMissesOfTheSameGuess",
+                  [](int) { return std::string("0 0 0 0 0 0 0 0 0 0 1"); },
+                  [](int n) {
+                      std::string written;
+                      for (int tries_left = 9; tries_left >= 0; --tries_left) {
+                          written += higher(tries_left);
+                      }
+                      return written + game_over(n);
+                  },
+                  10, false, 1},
+        RoundCase{"GuessesOutsideTheRange",
+                  [](int) { return std::string("0\n-5\n101\n99999999999\n-99999999999\n"); },
+                  [](int) { return higher(9) + higher(8) + lower(7) + lower(6) + higher(5); }, 5,
+                  true, 0},
+        RoundCase{"TextBetweenGuesses",
+                  [](int n) { return "abc\n- x 0 zz" + as_text(n) + " 0abc " + as_text(n); },
+                  [](int) { return higher(9) + higher(8) + text_well_done; }, 3, false, 0},
+        RoundCase{"InputEndingMidRound", [](int) { return std::string("0\nabc"); },
+                  [](int) { return higher(9); }, 1, true, 0}),
+    [](const testing::TestParamInfo<RoundCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Round, ANewRoundReadsAGuessEvenIfItDrawsTheNumberJustFound) {
-    const int number = arrange_inner_draw();
+    const int number = seed_for_a_number_inside_the_range();
     {
-        ConsoleScript script(std::to_string(number));
+        ConsoleScript script(as_text(number));
         play_round();
     }
     ASSERT_EQ(N, Na);
     E = 0;
-    ASSERT_EQ(arrange_inner_draw(), number);
+    ASSERT_EQ(seed_for_a_number_inside_the_range(), number);
     ConsoleScript script("");
     play_round();
-    EXPECT_EQ(script.written(), round_prompt) << "nothing was guessed, so nothing was found";
+    EXPECT_EQ(script.written(), text_round_prompt) << "nothing was guessed, so nothing was found";
     EXPECT_EQ(E, 0);
 }
 
@@ -170,12 +186,14 @@ TEST_F(Round, RoundsInOneRunDrawFromOneSeedingNotOnePerRound) {
     const unsigned seed = 2024;
     std::srand(seed);
     std::vector<int> expected;
+    expected.reserve(200);
     for (int round = 0; round < 200; ++round) {
         expected.push_back(std::rand() % 100 + 1);
     }
     std::srand(seed);
 
     std::vector<int> drawn;
+    drawn.reserve(200);
     for (int round = 0; round < 200; ++round) {
         ConsoleScript script("");  // each round draws, then meets the end of input at once
         play_round();
@@ -188,15 +206,20 @@ TEST_F(Round, RoundsInOneRunDrawFromOneSeedingNotOnePerRound) {
     EXPECT_LE(*different.rbegin(), 100);
 }
 
-// The first number a run draws when it starts at the clock reading `nanoseconds`, through the
-// platform's own generator (under Wine, the Windows C library's).
-int first_draw_at(std::int64_t nanoseconds) {
-    std::srand(seed_from_clock(nanoseconds));
-    return std::rand() % 100 + 1;
+TEST_F(Round, TheRunDrawsFromItsClockReadingToTheNanosecond) {
+    // A run seeded from its clock's whole seconds, or from a coarser reading, would draw what
+    // one of these draws; a run started within the same second at another instant then draws
+    // the same number. The reading is chosen so that each of them differs from the true one.
+    const int expected = first_draw_at(fixed_reading);
+    std::srand(static_cast<unsigned>(fixed_reading / one_second));
+    const int from_plain_seconds = std::rand() % 100 + 1;
+    for (const int coarser : {first_draw_at(fixed_reading / one_second * one_second),
+                              first_draw_at(fixed_reading / 1000000 * 1000000),
+                              first_draw_at(fixed_reading / 1000 * 1000), from_plain_seconds}) {
+        ASSERT_NE(coarser, expected) << "the fixed reading does not tell the seedings apart";
+    }
+    EXPECT_EQ(first_number_of_the_run, expected);
 }
-
-constexpr std::int64_t one_second = 1000000000;
-constexpr std::int64_t some_noon = std::int64_t{1797595200} * one_second;
 
 TEST(Seeding, RunsStartedSecondsApartDrawNumbersWithNoStepBetweenThem) {
     // Seeded from the seconds alone, the Windows C library's first draws climb by 3 or 4 a

@@ -1,24 +1,30 @@
 #!/usr/bin/env python3
 """End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
 
-    test_game.py [--timeout SECONDS] [--windows [--console-probe PROBE]] COMMAND...
-                 [-- UNITTEST-ARGUMENTS...]
+    test_game.py [--timeout SECONDS] [--tmux TMUX] [--windows [--console-probe PROBE]]
+                 COMMAND... [-- UNITTEST-ARGUMENTS...]
 
 COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
 --windows the game is expected to write CRLF line ends, and the terminal sessions, which need a
 Unix terminal, are reported as skipped; PROBE (console_mode_probe.exe) then runs the game on the
 rendered screen and tells the console's mode after it. --timeout is how long any one wait may
-take (10 s; give an emulator more). Arguments after -- go to unittest, to pick tests by name:
+take (10 s; give an emulator more). TMUX is the tmux that renders the screen (the one on PATH
+unless given). Arguments after -- go to unittest, to pick tests by name:
     test_game.py build/debug/quindarveltoska -- -k lost_round
+
+Every text of the game is compared with tests/game_texts.json, the one copy the tests keep.
 """
 
+import argparse
 import io
+import json
 import os
 import re
 import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -28,38 +34,43 @@ import pexpect.popen_spawn
 GAME = []
 WINDOWS = False
 CONSOLE_PROBE = None
+TMUX = "tmux"
 TIMEOUT = 10  # a hang shows soon; an emulator is given more by --timeout
 
-BANNER = (
-    "                         _______________\n"
-    "                        |               |\n"
-    "                        |QUINDARVELTOSKA|\n"
-    "                        |_______________|\n"
-    "\n"
-    "Welcome to the quindarveltoska game,the goal is so easy :\n"
-    "You have to find a randomized number between 1 and 100 in only 10 tries\n"
-    "\n"
-    "     Play        - 1\n"
-    "     Quit        - 0\n"
-    "     Your Choise - "
-)
-ROUND_PROMPT = "\nWrite a number between 1 and 100\n\n"
-RETRY_PROMPT = "Wanna play again ? \n  Retry - 1\n  Quit  - 0\n"
-WELL_DONE = "WELL DONE MATE!\n"
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game_texts.json"),
+          encoding="utf-8") as texts_file:
+    TEXTS = {name: "".join(pieces) for name, pieces in json.load(texts_file).items()}
+
+BANNER = TEXTS["banner"]
+MENU_PROMPT = BANNER.split("\n")[-1]
+ROUND_PROMPT = TEXTS["round_prompt"]
+RETRY_PROMPT = TEXTS["retry_prompt"]
+WELL_DONE = TEXTS["well_done"]
 CLEAR = b"\x1b[H\x1b[2J\x1b[3J"
-NUMBER_REVEALED = re.compile(rb"The number was (-?\d+) \r?\n")
+_BEFORE_NUMBER, _AFTER_NUMBER = TEXTS["number_was"].split("%d")
+NUMBER_REVEALED = re.compile(re.escape(_BEFORE_NUMBER.encode()) + rb"(-?\d+)"
+                             + re.escape(_AFTER_NUMBER.rstrip("\n").encode()) + rb"\r?\n")
+
+
+def line_of(text):
+    """The text's one line, as a terminal shows it: without its line ends and empty lines."""
+    return text.strip("\n")
+
+
+def with_number(text, number):
+    return text.replace("%d", str(number))
 
 
 def higher(tries_left):
-    return f"The number to find is HIGHER\nTries left: {tries_left}\n\n"
+    return TEXTS["higher"] + with_number(TEXTS["tries_left"], tries_left)
 
 
 def lower(tries_left):
-    return f"The number to find is LOWER\nTries left: {tries_left}\n\n"
+    return TEXTS["lower"] + with_number(TEXTS["tries_left"], tries_left)
 
 
 def game_over(number):
-    return f"GAME OVER !\nThe number was {number} \n\n"
+    return TEXTS["game_over"] + with_number(TEXTS["number_was"], number)
 
 
 def lost_to_zeros(number):
@@ -159,9 +170,9 @@ class ThroughAPipe(unittest.TestCase):
         result = run("0\n", args=["--help", "-v", "1"], env=env)
         self.assertEqual((result.stdout, result.returncode), (as_written(BANNER), 0))
 
-    def assertFailsWithOneLine(self, result, what):
+    def assertFailsWithOneLine(self, result, failure):
         self.assertEqual(result.returncode, 1, result.stderr)
-        self.assertEqual(result.stderr, as_written(f"quindarveltoska: could not {what}\n"))
+        self.assertEqual(result.stderr, as_written(TEXTS[failure]))
 
     def endless_answers(self):
         """Standard input for a player who answers 1 to everything: rounds without end."""
@@ -174,16 +185,16 @@ class ThroughAPipe(unittest.TestCase):
     def test_the_first_failed_write_ends_the_run(self):
         with open("/dev/full", "wb") as full:
             result = run("1\n" + "0\n" * 10 + "0\n", stdout=full)
-        self.assertFailsWithOneLine(result, "write to standard output")
+        self.assertFailsWithOneLine(result, "write_failed")
 
         with open("/dev/full", "wb") as full:
             result = subprocess.run(GAME, stdin=self.endless_answers(), stdout=full,
                                     stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
-        self.assertFailsWithOneLine(result, "write to standard output")
+        self.assertFailsWithOneLine(result, "write_failed")
 
         result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + GAME, input=b"0\n",
                                 stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
-        self.assertFailsWithOneLine(result, "write to standard output")
+        self.assertFailsWithOneLine(result, "write_failed")
 
     def test_a_reader_that_goes_away_ends_the_run_when_sigpipe_is_ignored(self):
         # The game inherits this script's ignored SIGPIPE, so a write to the closed pipe fails
@@ -195,7 +206,7 @@ class ThroughAPipe(unittest.TestCase):
         game.stdout.close()
         stderr = game.communicate(timeout=TIMEOUT)[1]
         ended = subprocess.CompletedProcess(GAME, game.returncode, None, stderr)
-        self.assertFailsWithOneLine(ended, "write to standard output")
+        self.assertFailsWithOneLine(ended, "write_failed")
 
     def test_an_input_that_cannot_be_read_is_a_failure_not_an_end(self):
         directory = os.open("/", os.O_RDONLY)  # reading it fails with EISDIR
@@ -203,29 +214,37 @@ class ThroughAPipe(unittest.TestCase):
         result = subprocess.run(GAME, stdin=directory, capture_output=True, timeout=TIMEOUT,
                                 check=False)
         self.assertEqual(result.stdout, as_written(BANNER))
-        self.assertFailsWithOneLine(result, "read standard input")
+        self.assertFailsWithOneLine(result, "read_failed")
 
         result = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh"] + GAME, capture_output=True,
                                 timeout=TIMEOUT, check=False)
-        self.assertFailsWithOneLine(result, "read standard input")
+        self.assertFailsWithOneLine(result, "read_failed")
 
-    def test_a_non_blocking_input_with_nothing_in_it_is_a_failure(self):
+    def test_a_non_blocking_input_is_waited_for(self):
         if WINDOWS:
             self.skipTest("a Unix file status flag, which no Windows program meets")
-        empty, writer = os.pipe()
+        reader, writer = os.pipe()
         self.addCleanup(os.close, writer)
-        self.addCleanup(os.close, empty)
-        os.set_blocking(empty, False)  # a read finds nothing yet: EAGAIN
-        result = subprocess.run(GAME, stdin=empty, capture_output=True, timeout=TIMEOUT,
-                                check=False)
-        self.assertFailsWithOneLine(result, "read standard input")
+        os.set_blocking(reader, False)  # until something is written, a read finds EAGAIN
+        game = subprocess.Popen(GAME, stdin=reader, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        self.addCleanup(game.kill)
+        os.close(reader)
+        # The banner is written out just before the game reads: it then meets the empty pipe.
+        self.assertEqual(game.stdout.read(len(BANNER)), as_written(BANNER))
+        time.sleep(0.2)
+        os.write(writer, b"1\n" + b"0\n" * 10 + b"0\n")
+        stdout, stderr = game.communicate(timeout=TIMEOUT)
+        self.assertEqual((game.returncode, stderr), (0, b""))
+        [number] = revealed_numbers(stdout)
+        self.assertEqual(stdout, as_written(lost_to_zeros(number) + RETRY_PROMPT))
 
     def test_the_manuals_example_plays_one_round_and_quits(self):
         result = run("1\n50 25 75 12 37 62 88 6 43 56\n0\n")
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stdout.count(b"Wanna play again ?"), 1, result.stdout)
-        self.assertTrue(b"WELL DONE MATE!" in result.stdout or b"GAME OVER !" in result.stdout,
-                        result.stdout)
+        self.assertEqual(result.stdout.count(as_written(RETRY_PROMPT)), 1, result.stdout)
+        self.assertTrue(as_written(WELL_DONE) in result.stdout
+                        or as_written(TEXTS["game_over"]) in result.stdout, result.stdout)
 
     def test_a_player_who_reads_each_hint_finds_the_number(self):
         # Binary search, answering each hint only once it has been read: this hangs unless the
@@ -242,17 +261,18 @@ class ThroughAPipe(unittest.TestCase):
         for _ in range(10):
             guess = (low + high) // 2
             game.send(f"{guess}\n")
-            hint = game.expect_exact([b"HIGHER", b"LOWER", b"WELL DONE MATE!"])
+            hint = game.expect_exact([as_written(TEXTS[text]) for text in
+                                      ("higher", "lower", "well_done")])
             if hint == 2:
                 break
             low, high = (guess + 1, high) if hint == 0 else (low, guess - 1)
-            game.expect_exact(b"\n\n" if not WINDOWS else b"\r\n\r\n")
-        game.expect_exact(as_written("\n" + RETRY_PROMPT))
+            game.expect_exact(as_written("\n\n"))
+        game.expect_exact(as_written(RETRY_PROMPT))
         game.send("0\n")
         game.expect(pexpect.EOF)
         self.assertEqual(game.wait(), 0)
         self.assertIn(as_written(WELL_DONE + RETRY_PROMPT), transcript.getvalue())
-        self.assertNotIn(b"GAME OVER", transcript.getvalue())
+        self.assertNotIn(as_written(TEXTS["game_over"]), transcript.getvalue())
 
 
 class InATerminal(unittest.TestCase):
@@ -262,24 +282,26 @@ class InATerminal(unittest.TestCase):
         if WINDOWS:
             self.skipTest("Wine gives the program a console of its own: the tmux check covers it")
 
-    def start(self, term="xterm"):
-        """Starts the game in a terminal that says it is `term` (None: says nothing)."""
+    def start(self, term="xterm", command=None):
+        """Starts the game in a terminal that says it is `term` (None: says nothing), or
+        `command`, a shell command line that starts it there."""
         env = {name: value for name, value in os.environ.items() if name != "TERM"}
         if term is not None:
             env["TERM"] = term
-        game = pexpect.spawn(GAME[0], GAME[1:], timeout=TIMEOUT, env=env)
+        argv = GAME if command is None else ["sh", "-c", command]
+        game = pexpect.spawn(argv[0], argv[1:], timeout=TIMEOUT, env=env)
         self.transcript = io.BytesIO()
         game.logfile_read = self.transcript
         self.addCleanup(game.close, force=True)
-        game.expect_exact(as_written(BANNER).replace(b"\n", b"\r\n"))
+        game.expect_exact(on_terminal(BANNER))
         return game
 
     def lose_round(self, game):
-        game.expect_exact(b"Write a number between 1 and 100")
+        game.expect_exact(line_of(ROUND_PROMPT).encode())
         for _ in range(10):
             game.sendline("0")
-        game.expect_exact(b"GAME OVER !")
-        game.expect_exact(b"Wanna play again ? \r\n  Retry - 1\r\n  Quit  - 0\r\n")
+        game.expect_exact(line_of(TEXTS["game_over"]).encode())
+        game.expect_exact(on_terminal(RETRY_PROMPT))
 
     def end(self, game):
         game.expect(pexpect.EOF)
@@ -299,7 +321,7 @@ class InATerminal(unittest.TestCase):
         transcript = self.end(game)
         self.assertEqual(transcript.count(CLEAR), 2)
         # nothing of the game's own is written between the answer and the clearing
-        self.assertIn(b"1\r\n" + CLEAR + b"\r\nWrite a number", transcript)
+        self.assertIn(b"1\r\n" + CLEAR + on_terminal(ROUND_PROMPT), transcript)
 
     def test_a_terminal_that_shows_control_sequences_as_text_is_not_sent_any(self):
         for term in ["dumb", None, ""]:
@@ -310,12 +332,12 @@ class InATerminal(unittest.TestCase):
                 game.sendline("0")
                 transcript = self.end(game)
                 self.assertNotIn(b"\x1b", transcript)
-                self.assertIn(b"1\r\n\r\nWrite a number", transcript)
+                self.assertIn(b"1\r\n" + on_terminal(ROUND_PROMPT), transcript)
 
     def test_the_end_of_input_at_the_menu_ends_its_line(self):
         game = self.start()
         game.sendeof()
-        self.assertTrue(self.end(game).endswith(b"     Your Choise - \r\n"))
+        self.assertTrue(self.end(game).endswith(on_terminal(MENU_PROMPT + "\n")))
 
     def test_quitting_at_the_menu_does_not_clear(self):
         game = self.start()
@@ -332,7 +354,52 @@ class InATerminal(unittest.TestCase):
                 for answer in answers:
                     game.sendline(answer)
                 game.sendeof()
-                self.assertEqual(self.end(game).count(b"Wanna play again"), retry_prompts)
+                self.assertEqual(self.end(game).count(on_terminal(RETRY_PROMPT)), retry_prompts)
+
+    def test_the_game_and_the_shell_after_it_start_on_lines_of_their_own(self):
+        # Each row: how the session is played, and how the terminal's stream must end, or what
+        # it must hold. The shell's prompt comes right after the game's last byte.
+        def answers_piped(game):
+            pass  # the shell pipes the answer in: the terminal shows none of it
+
+        def menu_typed_then_eof(game):
+            game.send("abc")
+            game.sendeof()
+
+        def retry_typed_then_eof_twice(game):
+            game.sendline("1")
+            self.lose_round(game)
+            game.send("0")
+            game.sendeof()
+            game.sendeof()
+
+        def guess_typed_then_eof_twice(game):
+            game.sendline("1")
+            game.expect_exact(on_terminal(ROUND_PROMPT))
+            game.send("7")
+            game.sendeof()
+            game.sendeof()
+
+        piped = shlex.join(["printf", r"0\n"]) + " | exec " + shlex.join(GAME)
+        hint = b"|".join(re.escape(on_terminal(TEXTS[name])) for name in
+                         ("higher", "lower", "well_done"))
+        for play, command, stream_ends in [
+                (answers_piped, piped, re.escape(on_terminal(BANNER + "\n")) + b"$"),
+                (menu_typed_then_eof, None,
+                 re.escape(on_terminal(MENU_PROMPT) + b"abc\r\n") + b"$"),
+                (retry_typed_then_eof_twice, None,
+                 re.escape(on_terminal(RETRY_PROMPT) + b"0\r\n") + b"$"),
+                (guess_typed_then_eof_twice, None, b"\r\n7\r\n(" + hint + b")")]:
+            with self.subTest(play.__name__):
+                game = self.start(command=command)
+                play(game)
+                transcript = self.end(game)
+                self.assertRegex(transcript, stream_ends)
+
+
+def on_terminal(text):
+    """The bytes a terminal receives for `text`: its line discipline turns LF into CRLF."""
+    return text.encode().replace(b"\n", b"\r\n")
 
 
 class OnARenderedScreen(unittest.TestCase):
@@ -340,23 +407,32 @@ class OnARenderedScreen(unittest.TestCase):
     Under Wine the game has a Windows console of its own, and this is where its clearing shows.
 
     The screen is read with the terminal's history, so that what a clearing left there, or a
-    clear sequence shown as text, shows too. The pane is tall enough for a whole lost round:
-    Wine's console empties the screen but cannot reach lines that scrolled into the terminal's
-    own history, which a Windows console, whose buffer is all the history there is, does not
-    have. Under Wine the game runs under the console probe, which then shows the console's mode
-    as the game left it."""
+    clear sequence shown as text, shows too; and everything the terminal received is kept, so
+    that a sequence shown for a moment and then wiped shows too. The pane is tall enough for a
+    whole lost round: Wine's console empties the screen but cannot reach lines that scrolled
+    into the terminal's own history, which a Windows console, whose buffer is all the history
+    there is, does not have. Under Wine the game runs under the console probe, which then shows
+    the console's mode as the game left it."""
 
     def setUp(self):
-        if shutil.which("tmux") is None:
-            self.fail("tmux is needed to look at the screen: apt-get install tmux")
+        if shutil.which(TMUX) is None:
+            self.fail(f"{TMUX} is needed to look at the screen: apt-get install tmux")
         self.socket = f"quindarveltoska-test-{os.getpid()}"
+        scratch = self.enterContext(tempfile.TemporaryDirectory())
+        self.received = os.path.join(scratch, "received")
         command = GAME[:1] + [CONSOLE_PROBE] + GAME[1:] if CONSOLE_PROBE else GAME
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "60",
-                  "sh", "-c", shlex.join(command) + '; echo "exit status $?"; sleep 600')
+        # The pane starts on a shell that waits until the terminal's stream is being kept.
+        ready = os.path.join(scratch, "ready")
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "60", "sh", "-c",
+                  f"while [ ! -e {shlex.quote(ready)} ]; do sleep 0.05; done; "
+                  + shlex.join(command) + '; echo "exit status $?"; sleep 600')
         self.addCleanup(self.tmux, "kill-server")
+        self.tmux("pipe-pane", "-o", "cat >" + shlex.quote(self.received))
+        with open(ready, "w", encoding="utf-8"):
+            pass
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.socket, *args], capture_output=True,
+        return subprocess.run([TMUX, "-L", self.socket, *args], capture_output=True,
                               text=True, check=True, timeout=TIMEOUT).stdout
 
     def screen_and_history(self):
@@ -379,11 +455,12 @@ class OnARenderedScreen(unittest.TestCase):
     def lose_round(self):
         for _ in range(10):
             self.type("0")
-        return self.wait_for("  Quit  - 0")
+        return self.wait_for(RETRY_PROMPT.splitlines()[-1])
 
     def test_each_round_starts_on_an_empty_window(self):
-        only_the_round_prompt = lambda screen: screen.strip() == "Write a number between 1 and 100"
-        self.wait_for("     Your Choise -")  # tmux drops blanks at the ends of lines
+        round_line = line_of(ROUND_PROMPT)
+        only_the_round_prompt = lambda screen: screen.strip() == round_line  # noqa: E731
+        self.wait_for(MENU_PROMPT.rstrip())  # tmux drops blanks at the ends of lines
         self.type("1")
         self.wait_for("nothing but the round's prompt after menu 1", only_the_round_prompt)
         self.lose_round()
@@ -392,32 +469,40 @@ class OnARenderedScreen(unittest.TestCase):
         self.lose_round()
         self.type("0")
         screen = self.wait_for("exit status 0")
-        self.assertEqual(screen.count("GAME OVER !"), 1, screen)
-        self.assertEqual(screen.count("Wanna play again ?"), 1, "no clearing after retry 0")
+        self.assertEqual(screen.count(line_of(TEXTS["game_over"])), 1, screen)
+        self.assertEqual(screen.count(RETRY_PROMPT.splitlines()[0].rstrip()), 1,
+                         "no clearing after retry 0")
         if CONSOLE_PROBE:
             before, after = re.search(r"console mode before (\w+), after (\w+)", screen).groups()
             self.assertEqual(after, before, "the console's mode must be left as it was found")
+        with open(self.received, "rb") as received:
+            stream = received.read()
+        # What the terminal printed: the stream without the control sequences it acted on.
+        # Wine's console draws each character of its window on its own, between sequences of
+        # its own, so a clear sequence shown as text arrives as printed "[", "2" and "J".
+        printed = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", stream)
+        self.assertFalse(b"[2J" in printed, "a clear sequence was shown as text")
 
 
 def main():
-    global GAME, WINDOWS, TIMEOUT, CONSOLE_PROBE
-    args = sys.argv[1:]
-    while args[:1] in (["--timeout"], ["--windows"], ["--console-probe"]):
-        if args[0] == "--windows":
-            WINDOWS = True
-            args = args[1:]
-        elif args[0] == "--timeout":
-            TIMEOUT = float(args[1])
-            args = args[2:]
-        else:
-            CONSOLE_PROBE = args[1]
-            args = args[2:]
+    global GAME, WINDOWS, TIMEOUT, CONSOLE_PROBE, TMUX
+    parser = argparse.ArgumentParser(
+        description=__doc__.splitlines()[0], usage=__doc__.split("\n\n")[1].strip())
+    parser.add_argument("--timeout", type=float, default=TIMEOUT)
+    parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--console-probe")
+    parser.add_argument("--tmux", default=TMUX)
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    arguments = sys.argv[1:]
     unittest_args = []
-    if "--" in args:
-        args, unittest_args = args[:args.index("--")], args[args.index("--") + 1:]
-    if not args:
-        sys.exit(__doc__)
-    GAME = args
+    if "--" in arguments:
+        split = arguments.index("--")
+        arguments, unittest_args = arguments[:split], arguments[split + 1:]
+    args = parser.parse_args(arguments)
+    if not args.command:
+        parser.error("the command that starts the game is missing")
+    GAME, WINDOWS, TIMEOUT = args.command, args.windows, args.timeout
+    CONSOLE_PROBE, TMUX = args.console_probe, args.tmux
     unittest.main(argv=[sys.argv[0]] + unittest_args, verbosity=2)
 
 
