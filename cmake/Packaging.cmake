@@ -1,5 +1,7 @@
 # Installation and packages: on Linux the program goes where Debian puts console games, with its
-# manual in section 6, and CPack makes a .deb; on Windows CPack makes a zip of the program.
+# manual in section 6, and CPack makes a .deb; on Windows CPack makes a zip of the program. A
+# portable build (QUINDARVELTOSKA_STATIC_PIE) installs into one folder to unpack anywhere,
+# which the dist workflow packs.
 
 include(GNUInstallDirs)
 
@@ -26,20 +28,41 @@ endforeach()
 add_custom_target(documents ALL DEPENDS quindarveltoska.6.gz changelog.gz)
 
 if(WIN32)
-    # The zip unpacks into a folder of its own, with a read-me for players in Windows' line ends.
+    # The zip unpacks into a folder of its own, with the read-me and the licence in Windows'
+    # line ends, under the names Windows players open.
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
         ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+    configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+        @ONLY NEWLINE_STYLE CRLF)
     install(TARGETS quindarveltoska RUNTIME DESTINATION .)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt LICENSE DESTINATION .)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+        DESTINATION .)
+elseif(QUINDARVELTOSKA_STATIC_PIE)
+    # The program, its manual page, the licence and a read-me for players, side by side.
+    # The oldest kernel that the C library's start-up files accept, as `file` reads it.
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+        set(QUINDARVELTOSKA_OLDEST_KERNEL 3.7)
+    else()
+        set(QUINDARVELTOSKA_OLDEST_KERNEL 3.2)
+    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/portable/README.in
+        ${CMAKE_CURRENT_BINARY_DIR}/README @ONLY)
+    install(TARGETS quindarveltoska RUNTIME DESTINATION .)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quindarveltoska.6 ${PROJECT_SOURCE_DIR}/LICENSE
+        ${CMAKE_CURRENT_BINARY_DIR}/README DESTINATION .)
 else()
     set(QUINDARVELTOSKA_GAMES_DIR games CACHE STRING "Where the program goes, under the prefix")
     install(TARGETS quindarveltoska RUNTIME DESTINATION ${QUINDARVELTOSKA_GAMES_DIR})
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quindarveltoska.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-    install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    # What only a Debian package has: its changelog in Debian's format, and lintian's overrides.
-    # A plain install leaves them out; the .deb asks for them by name.
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    # The licence, where every system but Debian looks for it; Debian's package has its own
+    # copyright file instead, which says the same in Debian's format.
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT licence)
+    # What only a Debian package has: its copyright file and changelog in Debian's formats, and
+    # lintian's overrides. A plain install leaves them out; the .deb asks for them by name.
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${PROJECT_NAME}
@@ -64,7 +87,14 @@ set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_SOURCE_DIR}/\\\\.git/" "^${PROJECT_SOURCE_DIR}/build/")
 
-if(WIN32)
+if(QUINDARVELTOSKA_STATIC_PIE)
+    # For a look at the folder; the release packs it itself, with the time stamps and owners
+    # of every other release file.
+    set(CPACK_GENERATOR TXZ)
+    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    set(CPACK_STRIP_FILES ON)
+elseif(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
