@@ -1,3 +1,6 @@
+/* SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+ * SPDX-License-Identifier: MIT */
+
 /* The yardstick for the game's costs: the same texts, the same reads and the same flushing,
  * written the shortest way against C's stdio. It trusts its input, which the benchmark makes.
  * Its texts are the tests' copy (game_texts.h, made from tests/game_texts.json by bench/run). */

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # Reads CHANGELOG.md, whose format its own head describes: free text up to the first entry;
 # then entries, each a heading "## VERSION (YYYY-MM-DD)" followed by items "- text", continued on
 # lines indented by two blanks, with blank lines anywhere. Any other line fails, naming itself,

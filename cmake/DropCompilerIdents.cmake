@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # drop_compiler_idents(TARGET): links the Windows program TARGET without the strings, such as
 # "GCC: (GNU) 12-posix", that every object of MinGW's compilers carries in .rdata$zzz. GNU ld
 # has no option for it, so the program is linked with the linker's own default script, as

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # Every flag set of the build, each written once here; the presets only switch them on.
 #
 # - Warnings: on every target of ours, so that a plain `cmake -B build` warns too. The debug

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # The game's texts as the tests expect them, in tests/game_texts.json: each text a list of pieces
 # that are joined, one piece a line of the text. Every oracle reads that one file, the Python ones
 # directly, the C and C++ ones through the header made here, so that no test spells a text out.

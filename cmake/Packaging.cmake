@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # Installation and packages: on Linux the program goes where Debian puts console games, with its
 # manual in section 6, and CPack makes a .deb; on Windows CPack makes a zip of the program. A
 # portable build (QUINDARVELTOSKA_STATIC_PIE) installs into one folder to unpack anywhere,

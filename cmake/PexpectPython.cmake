@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # The end-to-end tests drive the game through pexpect. The python3 first on PATH may lack it
 # while the system's has it (Debian's python3-pexpect), so each is asked in turn. Sets `result`
 # to the interpreter, or to "" when neither has pexpect.

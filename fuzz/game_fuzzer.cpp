@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // Plays a whole run of the game on an arbitrary input, and checks that the run ends, succeeds, and
 // writes nothing but the game's own texts, in an order the game can write them.
 #include <cstddef>

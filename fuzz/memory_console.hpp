@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // Points the console at a fuzzer's input, and captures what is written, for one run.
 #pragma once
 

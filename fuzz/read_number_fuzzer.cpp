@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // Reads an arbitrary input to its end the way a round does (a number, or text passed over), and
 // checks every read against a plain model of the same rules worked out on the bytes themselves.
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // How the console window is emptied. The choice a Windows console needs is made here, apart
 // from the console calls themselves, so that every build can test it with a console of its own.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // The console: the only way the game talks to the player.
 //
 // Output is held in standard output's buffer until the game next reads or ends (or, on Windows,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // The game state, shared by the menu loop in main.cpp, which owns it, and the round.
 #pragma once
 

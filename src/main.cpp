@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // quindarveltoska: find a number from 1 to 100 in ten tries.
 
 #include "console.hpp"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // console_mode_probe PROGRAM [ARGUMENT...]: runs PROGRAM in this console, waits for it, and then
 // says whether the console's output mode is still what it was before, for the program started
 // after it. Exits with PROGRAM's status.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
 // Points the console at a scripted input and a captured output for the length of a test.
 #pragma once
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # Linux on 64-bit ARM, with Debian's cross compiler (g++-aarch64-linux-gnu), whose C library
 # lives in /usr/aarch64-linux-gnu.
 set(CMAKE_SYSTEM_NAME Linux)

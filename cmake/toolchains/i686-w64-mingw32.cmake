@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # Windows on 32-bit x86, with Debian's MinGW-w64 cross compiler (g++-mingw-w64-i686).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 # cmake -DCHANGELOG=FILE -DVERSION=V -P read.cmake: reads FILE as the build does, and prints the
 # Debian changelog made from it.
 set(PROJECT_NAME quindarveltoska)

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
 """End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
 
     test_game.py [--timeout SECONDS] [--tmux TMUX] [--windows [--console-probe PROBE]]
