@@ -67,9 +67,11 @@ bool is_space(int c) {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// In the platform block below.
+// In the platform block below: whether a stream is a terminal; the next character of the
+// input, or EOF at its end (an input that cannot be read, an error rather than its end, ends it
+// too, and the failure is kept); and the character just read, left for the next read.
 bool is_terminal(std::FILE* stream);
-int read_char();
+int next_char();
 void unread_char(int c);
 
 bool output_is_terminal() {
@@ -85,10 +87,6 @@ bool input_is_terminal() {
     }
     return *input_terminal;
 }
-
-// The next character of the input, or EOF at its end; an input that cannot be read (an error,
-// not its end) ends it too, and the failure is kept.
-int next_char() { return read_char(); }
 
 // Leaves `c` for the next read; when `c` is the end of input there is nothing to leave, and the
 // end is noted instead.
@@ -234,7 +232,7 @@ bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 // The C library's text mode turns the console's and pipes' CRLF into LF, and Ctrl-Z and Enter
 // into the end. A console hands out a line only once the player has pressed Enter, which the
 // console shows as a new line: whatever a read finds, the cursor is then at a line's start.
-int read_char() {
+int next_char() {
     const int c = std::getc(input());
     if (c == EOF && std::ferror(input()) != 0) {
         input_failed = true;
@@ -388,7 +386,7 @@ bool read_chunk() {
     }
 }
 
-int read_char() {
+int next_char() {
     if (chunk.next == chunk.end && !read_chunk()) {
         return EOF;
     }
