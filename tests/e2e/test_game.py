@@ -86,6 +86,11 @@ def as_written(text):
     return text.replace("\n", "\r\n" if WINDOWS else "\n").encode()
 
 
+def on_terminal(text):
+    """The bytes a terminal receives for `text`: its line discipline turns LF into CRLF."""
+    return text.encode().replace(b"\n", b"\r\n")
+
+
 def run(typed, *, args=(), env=None, stdout=subprocess.PIPE):
     return subprocess.run(GAME + list(args), input=typed.encode(), stdout=stdout,
                           stderr=subprocess.PIPE, env=env, timeout=TIMEOUT, check=False)
@@ -398,11 +403,6 @@ class InATerminal(unittest.TestCase):
                 play(game)
                 transcript = self.end(game)
                 self.assertRegex(transcript, stream_ends)
-
-
-def on_terminal(text):
-    """The bytes a terminal receives for `text`: its line discipline turns LF into CRLF."""
-    return text.encode().replace(b"\n", b"\r\n")
 
 
 class OnARenderedScreen(unittest.TestCase):
