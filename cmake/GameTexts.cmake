@@ -10,9 +10,11 @@
 #   cmake -DJSON=tests/game_texts.json -DHEADER=game_texts.h -P cmake/GameTexts.cmake
 function(write_game_texts_header json header)
     file(READ ${json} document)
+    string(ASCII 27 escape)
     string(JSON count LENGTH "${document}")
     math(EXPR last "${count} - 1")
-    string(CONCAT content "/* Made by cmake/GameTexts.cmake from tests/game_texts.json: edit that, not this. */\n"
+    string(CONCAT content
+        "/* Made by cmake/GameTexts.cmake from tests/game_texts.json: edit that, not this. */\n"
         "#ifndef QUINDARVELTOSKA_GAME_TEXTS_H\n#define QUINDARVELTOSKA_GAME_TEXTS_H\n")
     foreach(index RANGE ${last})
         string(JSON name MEMBER "${document}" ${index})
@@ -24,6 +26,7 @@ function(write_game_texts_header json header)
             string(REPLACE "\\" "\\\\" text "${text}")
             string(REPLACE "\"" "\\\"" text "${text}")
             string(REPLACE "\n" "\\n" text "${text}")
+            string(REPLACE "${escape}" "\\033" text "${text}")
             string(APPEND content "\n    \"${text}\"")
         endforeach()
         string(APPEND content ";\n")

@@ -20,7 +20,6 @@ Every text of the game is compared with tests/game_texts.json, the one copy the 
 
 import argparse
 import io
-import json
 import os
 import re
 import shlex
@@ -34,22 +33,22 @@ import unittest
 import pexpect
 import pexpect.popen_spawn
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from game_texts import TEXTS  # noqa: E402  (tests/game_texts.py, found through the line above)
+
 GAME = []
 WINDOWS = False
 CONSOLE_PROBE = None
 TMUX = "tmux"
 TIMEOUT = 10  # a hang shows soon; an emulator is given more by --timeout
 
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game_texts.json"),
-          encoding="utf-8") as texts_file:
-    TEXTS = {name: "".join(pieces) for name, pieces in json.load(texts_file).items()}
 
 BANNER = TEXTS["banner"]
 MENU_PROMPT = BANNER.split("\n")[-1]
 ROUND_PROMPT = TEXTS["round_prompt"]
 RETRY_PROMPT = TEXTS["retry_prompt"]
 WELL_DONE = TEXTS["well_done"]
-CLEAR = b"\x1b[H\x1b[2J\x1b[3J"
+CLEAR = TEXTS["clear"].encode()
 _BEFORE_NUMBER, _AFTER_NUMBER = TEXTS["number_was"].split("%d")
 NUMBER_REVEALED = re.compile(re.escape(_BEFORE_NUMBER.encode()) + rb"(-?\d+)"
                              + re.escape(_AFTER_NUMBER.rstrip("\n").encode()) + rb"\r?\n")
