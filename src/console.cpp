@@ -73,6 +73,7 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_terminal(std::FILE* stream);
 int next_char();
 void unread_char(int c);
+void forget_read_ahead();  // drops what was read ahead, when the input changes
 
 bool output_is_terminal() {
     if (!output_terminal.has_value()) {
@@ -245,6 +246,8 @@ int next_char() {
 
 void unread_char(int c) { std::ungetc(c, input()); }
 
+void forget_read_ahead() {}  // the C library keeps it with the stream
+
 // Standard output's console, through the console calls: its screen, or an off-screen buffer of
 // it while one is open.
 class StandardOutputConsole final : public WindowsConsole {
@@ -396,6 +399,8 @@ int next_char() {
 // Only the character just read is ever left unread, so it is still in the chunk.
 void unread_char(int /*c*/) { --chunk.next; }
 
+void forget_read_ahead() { chunk = InputChunk{}; }
+
 // Whether the terminal is one that acts on control sequences. A terminal that shows them as
 // text says so with TERM=dumb (an editor's shell, an IDE's run window) or with an empty TERM or
 // none at all.
@@ -450,8 +455,5 @@ void console_use_streams(std::FILE* in, std::FILE* out) {
     output_failed = false;
     input_failed = false;
     cursor = Cursor::at_line_start;
-#ifndef _WIN32
-    chunk.next = 0;
-    chunk.end = 0;
-#endif
+    forget_read_ahead();
 }
