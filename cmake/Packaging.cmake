@@ -116,6 +116,8 @@ else()
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUINDARVELTOSKA_MAINTAINER})
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+    # Written again by dpkg-deb, with its size counted from its files.
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebInstalledSize.cmake)
 endif()
 
 include(CPack)
