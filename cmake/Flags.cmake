@@ -3,6 +3,7 @@
 
 # Every flag set of the build, each written once here; the presets only switch them on.
 #
+# - Lean: the game's own code without exceptions or type information, which it does not use.
 # - Warnings: on every target of ours, so that a plain `cmake -B build` warns too. The debug
 #   preset makes them errors (CMAKE_COMPILE_WARNING_AS_ERROR).
 # - QUINDARVELTOSKA_HARDENING: the protections of a program as players get it. Each processor
@@ -17,6 +18,14 @@ add_library(quindarveltoska_warnings INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(quindarveltoska_warnings INTERFACE
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+endif()
+
+# The game's own code throws nothing and asks no object its type: without the exception and
+# type-information runtimes, a statically linked program (the Windows one) is a fraction of the
+# size. Tests and fuzzers, which need both, keep them.
+add_library(quindarveltoska_lean INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(quindarveltoska_lean INTERFACE -fno-exceptions -fno-rtti)
 endif()
 
 set(hardening_compile "")
@@ -54,7 +63,9 @@ set(QUINDARVELTOSKA_HARDENING_FLAGS "${hardening_compile};${hardening_link}" CAC
 
 if(QUINDARVELTOSKA_SANITIZERS)
     set(sanitizers -fsanitize=address,undefined)
-    add_compile_options(${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # The vptr check needs the type information that the game's code goes without.
+    add_compile_options(${sanitizers} -fno-sanitize=vptr -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
     add_link_options(${sanitizers})
 endif()
 

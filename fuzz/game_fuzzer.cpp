@@ -10,9 +10,9 @@
 #include <string>
 
 #include "console.hpp"
+#include "console_script.hpp"
 #include "game.hpp"
 #include "game_texts.h"
-#include "memory_console.hpp"
 
 int quindarveltoska_main();  // main.cpp's main, renamed by the build of this fuzzer
 
@@ -98,28 +98,19 @@ bool only_game_texts(const std::string& out) {
     return true;
 }
 
-void reset_game_state() {
-    N = 0;
-    Na = 0;
-    E = 0;
-    C = 0;
-    R = 1;
-    M = 0;
-}
-
 }  // namespace
 
 // The round seeds the generator from the clock once per run; a round played here, before any
 // input, takes that seeding, so that each input can then be replayed from a fixed seed.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const MemoryConsole console(nullptr, 0);
+    const ConsoleScript console("");
     play_round();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    MemoryConsole console(data, size);
-    reset_game_state();
+    ConsoleScript console(std::string(reinterpret_cast<const char*>(data), size));
+    start_game_state();
     std::srand(1);
     if (quindarveltoska_main() != EXIT_SUCCESS || !only_game_texts(console.written())) {
         std::abort();

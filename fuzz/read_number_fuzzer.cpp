@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "console.hpp"
-#include "memory_console.hpp"
+#include "console_script.hpp"
 
 namespace {
 
@@ -66,7 +67,7 @@ Expected model_next_read(const std::uint8_t* data, std::size_t size, std::size_t
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    MemoryConsole console(data, size);
+    ConsoleScript console(std::string(reinterpret_cast<const char*>(data), size));
     std::size_t pos = 0;
     for (std::size_t reads = 0;; ++reads) {
         if (reads > size) {

@@ -3,12 +3,11 @@
 
 #include "console.hpp"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
-
-#include "clearing.hpp"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN  // the console calls, without the rest of the Windows API
@@ -17,6 +16,8 @@
 #endif
 #include <io.h>
 #include <windows.h>
+
+#include "windows_clearing.hpp"
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -26,22 +27,6 @@
 
 namespace {
 
-std::FILE* chosen_input = nullptr;
-std::FILE* chosen_output = nullptr;
-
-// Some terminals hand out more characters after an end of input (a typed Ctrl-D or Ctrl-Z), so
-// the end is remembered here: once met, it stays met, and no read can start another round.
-// `input_ran_dry` is set when a read meets the end, even right after the digits of a number;
-// `end_reported` only once a read has found nothing but the end and said so, so that a last
-// answer is still played out in full.
-bool input_ran_dry = false;
-bool end_reported = false;
-
-// A write or a read that failed. Either ends the run at once: from then on every read reports
-// the end of input, and finish_output() reports the failure.
-bool output_failed = false;
-bool input_failed = false;
-
 // Where the cursor of a terminal stands, after the game's own text and the terminal's echo of
 // what the player typed, so that the game's next text, and the shell's prompt after the game,
 // start on a line of their own.
@@ -50,15 +35,129 @@ enum class Cursor {
     after_game_text,  // the menu's prompt, which the player answers on its line
     after_typing,     // typing that no Enter ended: the player pressed Ctrl-D
 };
-Cursor cursor = Cursor::at_line_start;
 
-// Whether the output is a terminal, and whether the input is: asked once, since the answers
-// cannot change while the game runs, and asking costs a system call.
-std::optional<bool> output_terminal;
-std::optional<bool> input_terminal;
+// Everything the console knows of the run, in one place, so that a test starts afresh with one
+// assignment.
+struct ConsoleState {
+    int input = 0;  // the descriptors read and written: standard input and output, or a test's
+    int output = 1;
 
-std::FILE* input() { return chosen_input != nullptr ? chosen_input : stdin; }
-std::FILE* output() { return chosen_output != nullptr ? chosen_output : stdout; }
+    // The input as the system hands it out: from a terminal, one typed line at a time, or what
+    // was typed before a Ctrl-D.
+    char read_ahead[4096] = {};
+    std::size_t next = 0;
+    std::size_t end = 0;
+
+    // The game's text, held until the game reads, clears the screen or ends, so that each
+    // answer reaches the terminal as one write.
+    char held[4096] = {};
+    std::size_t held_size = 0;
+
+    // Some terminals hand out more characters after an end of input (a typed Ctrl-D or
+    // Ctrl-Z), so the end is remembered: once met, it stays met, and no read can start another
+    // round. `input_ran_dry` is set when a read meets the end, even right after the digits of a
+    // number; `end_reported` only once a read has found nothing but the end and said so, so
+    // that a last answer is still played out in full.
+    bool input_ran_dry = false;
+    bool end_reported = false;
+
+    // A write or a read that failed. Either ends the run at once: from then on every read
+    // reports the end of input, and finish_output() reports the failure.
+    bool output_failed = false;
+    bool input_failed = false;
+
+    Cursor cursor = Cursor::at_line_start;
+
+    // Asked once, since the answers cannot change while the game runs and asking costs a
+    // system call: whether the input and the output are a terminal (a console), and whether
+    // the output acts on control sequences.
+    std::optional<bool> input_terminal;
+    std::optional<bool> output_terminal;
+    std::optional<bool> output_acts_on_sequences;
+};
+ConsoleState state;
+
+// What next_char() gives at the end of the input: no character's value.
+constexpr int end_of_text = -1;
+
+// In the platform blocks below.
+bool is_terminal(int descriptor);
+// Reads what the input hands out next into `bytes`: the count, 0 at its end, or -1 when it
+// cannot be read. Waits for input that is not there yet.
+long read_some(int descriptor, char* bytes, std::size_t size);
+// Writes all of `bytes`, waiting for an output that cannot take them at once. False on failure.
+bool write_all(int descriptor, const char* bytes, std::size_t size);
+// Where the terminal's echo of what a read found, `got` bytes in the read-ahead (0 at the end,
+// -1 on a failure), leaves the cursor.
+void note_echo_of(long got);
+
+bool output_is_terminal() {
+    if (!state.output_terminal.has_value()) {
+        state.output_terminal = is_terminal(state.output);
+    }
+    return *state.output_terminal;
+}
+
+bool input_is_terminal() {
+    if (!state.input_terminal.has_value()) {
+        state.input_terminal = is_terminal(state.input);
+    }
+    return *state.input_terminal;
+}
+
+// Writes out what is held, and keeps the failure if it could not be written.
+void flush_output() {
+    if (state.held_size > 0 && !state.output_failed &&
+        !write_all(state.output, state.held, state.held_size)) {
+        state.output_failed = true;
+    }
+    state.held_size = 0;
+}
+
+void hold(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        if (state.held_size == sizeof state.held) {
+            flush_output();
+        }
+        std::size_t room = sizeof state.held - state.held_size;
+        const std::size_t taken = size < room ? size : room;
+        std::memcpy(state.held + state.held_size, bytes, taken);
+        state.held_size += taken;
+        bytes += taken;
+        size -= taken;
+    }
+}
+
+void hold(const char* text) { hold(text, std::strlen(text)); }
+
+// The next character of the input, or end_of_text at its end; an input that cannot be read ends it
+// too, and the failure is kept.
+int next_char() {
+    if (state.next == state.end) {
+        const long got = read_some(state.input, state.read_ahead, sizeof state.read_ahead);
+        if (input_is_terminal()) {
+            note_echo_of(got);
+        }
+        if (got <= 0) {
+            state.input_failed = state.input_failed || got < 0;
+            return end_of_text;
+        }
+        state.next = 0;
+        state.end = static_cast<std::size_t>(got);
+    }
+    return static_cast<unsigned char>(state.read_ahead[state.next++]);
+}
+
+// Leaves the character just read for the next read; when it is the end of input there is
+// nothing to leave, and the end is noted instead. Only the character just read is ever left,
+// so it is still in the read-ahead.
+void leave_unread_or_note_end(int c) {
+    if (c == end_of_text) {
+        state.input_ran_dry = true;
+    } else {
+        --state.next;
+    }
+}
 
 // The white space of the C locale: what a "%d" conversion skips.
 bool is_space(int c) {
@@ -66,38 +165,6 @@ bool is_space(int c) {
 }
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-// In the platform block below: whether a stream is a terminal; the next character of the
-// input, or EOF at its end (an input that cannot be read, an error rather than its end, ends it
-// too, and the failure is kept); and the character just read, left for the next read.
-bool is_terminal(std::FILE* stream);
-int next_char();
-void unread_char(int c);
-void forget_read_ahead();  // drops what was read ahead, when the input changes
-
-bool output_is_terminal() {
-    if (!output_terminal.has_value()) {
-        output_terminal = is_terminal(output());
-    }
-    return *output_terminal;
-}
-
-bool input_is_terminal() {
-    if (!input_terminal.has_value()) {
-        input_terminal = is_terminal(input());
-    }
-    return *input_terminal;
-}
-
-// Leaves `c` for the next read; when `c` is the end of input there is nothing to leave, and the
-// end is noted instead.
-void leave_unread_or_note_end(int c) {
-    if (c == EOF) {
-        input_ran_dry = true;
-    } else {
-        unread_char(c);
-    }
-}
 
 int next_char_after_space() {
     int c = next_char();
@@ -107,18 +174,11 @@ int next_char_after_space() {
     return c;
 }
 
-// Writes out what is held, and keeps the failure if it could not be written.
-void flush_output() {
-    if (std::fflush(output()) != 0 || std::ferror(output()) != 0) {
-        output_failed = true;
-    }
-}
-
 // Ends the line that the player's typing left open, before the game writes on it.
 void start_own_line() {
-    if (cursor == Cursor::after_typing && output_is_terminal()) {
-        std::fputc('\n', output());
-        cursor = Cursor::at_line_start;
+    if (state.cursor == Cursor::after_typing && output_is_terminal()) {
+        hold("\n");
+        state.cursor = Cursor::at_line_start;
     }
 }
 
@@ -126,7 +186,7 @@ void start_own_line() {
 void note_line_end(const char* text) {
     const std::size_t length = std::strlen(text);
     if (length > 0) {
-        cursor = text[length - 1] == '\n' ? Cursor::at_line_start : Cursor::after_game_text;
+        state.cursor = text[length - 1] == '\n' ? Cursor::at_line_start : Cursor::after_game_text;
     }
 }
 
@@ -142,26 +202,26 @@ void write_decimal(std::int32_t number) {
     if (number < 0) {
         *--first = '-';
     }
-    std::fwrite(first, 1, static_cast<std::size_t>(digits + sizeof digits - first), output());
+    hold(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }
 
 }  // namespace
 
 void write_line(const char* text) {
     start_own_line();
-    std::fputs(text, output());
-    std::fputc('\n', output());
-    cursor = Cursor::at_line_start;
+    hold(text);
+    hold("\n");
+    state.cursor = Cursor::at_line_start;
 }
 
 void write_text(const char* text) {
     start_own_line();
-    std::fputs(text, output());
+    hold(text);
     note_line_end(text);
 }
 
 // The number is written by hand in place of its mark: a text with one "%d" needs no format
-// parser, and a hint is written with two plain writes around the digits.
+// parser.
 void write_text(const char* text, std::int32_t number) {
     const char* mark = std::strstr(text, "%d");
     if (mark == nullptr) {
@@ -169,18 +229,18 @@ void write_text(const char* text, std::int32_t number) {
         return;
     }
     start_own_line();
-    std::fwrite(text, 1, static_cast<std::size_t>(mark - text), output());
+    hold(text, static_cast<std::size_t>(mark - text));
     write_decimal(number);
-    cursor = Cursor::after_game_text;
+    state.cursor = Cursor::after_game_text;
     write_text(mark + 2);
 }
 
 ReadOutcome read_number(std::int32_t& target) {
     flush_output();  // the player sees the prompt before the game waits for the answer
-    int c = input_ran_dry || output_failed ? EOF : next_char_after_space();
-    if (c == EOF) {
-        input_ran_dry = true;
-        end_reported = true;
+    int c = state.input_ran_dry || state.output_failed ? end_of_text : next_char_after_space();
+    if (c == end_of_text) {
+        state.input_ran_dry = true;
+        state.end_reported = true;
         return ReadOutcome::end_of_input;
     }
     const bool negative = c == '-';
@@ -212,48 +272,96 @@ ReadOutcome read_number(std::int32_t& target) {
 }
 
 void skip_word() {
-    if (input_ran_dry) {
+    if (state.input_ran_dry) {
         return;
     }
     int c = next_char();
-    while (c != EOF && !is_space(c)) {
+    while (c != end_of_text && !is_space(c)) {
         c = next_char();
     }
     leave_unread_or_note_end(c);
 }
 
-bool input_ended() { return end_reported; }
+bool input_ended() { return state.end_reported; }
+
+int finish_output() {
+    // On a terminal, the game leaves the cursor at the start of a line for the shell's prompt:
+    // after its own prompt, when no Enter echoed there ended it, or after the player's typing.
+    if (state.cursor != Cursor::at_line_start && !state.output_failed && output_is_terminal()) {
+        hold("\n");
+        state.cursor = Cursor::at_line_start;
+    }
+    flush_output();
+    const char* failure = state.output_failed
+                              ? "quindarveltoska: could not write to standard output\n"
+                          : state.input_failed ? "quindarveltoska: could not read standard input\n"
+                                               : nullptr;
+    if (failure == nullptr) {
+        return EXIT_SUCCESS;
+    }
+    write_all(2, failure, std::strlen(failure));
+    return EXIT_FAILURE;
+}
+
+void console_write_out() { flush_output(); }
+
+void console_use_files(int input, int output) {
+    state = ConsoleState{};
+    if (input >= 0) {
+        state.input = input;
+    }
+    if (output >= 0) {
+        state.output = output;
+    }
+}
 
 #ifdef _WIN32
 
 namespace {
 
-bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+HANDLE handle_of(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
 
-// The C library's text mode turns the console's and pipes' CRLF into LF, and Ctrl-Z and Enter
-// into the end. A console hands out a line only once the player has pressed Enter, which the
-// console shows as a new line: whatever a read finds, the cursor is then at a line's start.
-int next_char() {
-    const int c = std::getc(input());
-    if (c == EOF && std::ferror(input()) != 0) {
-        input_failed = true;
-    }
-    if (input_is_terminal()) {
-        cursor = Cursor::at_line_start;
-    }
-    return c;
+// A console, and nothing else: the C library's _isatty is true for every character device, NUL
+// and the serial ports among them.
+bool is_terminal(int descriptor) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle_of(descriptor), &mode) != 0;
 }
 
-void unread_char(int c) { std::ungetc(c, input()); }
+// The C library's text mode turns the console's and pipes' CRLF into LF, and Ctrl-Z into the
+// end. A Windows program never meets an input that would not wait.
+long read_some(int descriptor, char* bytes, std::size_t size) {
+    return _read(descriptor, bytes, static_cast<unsigned>(size));
+}
 
-void forget_read_ahead() {}  // the C library keeps it with the stream
+// In text mode, each LF is written as CRLF.
+bool write_all(int descriptor, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const int written = _write(descriptor, bytes, static_cast<unsigned>(size));
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A console hands out a line only once the player has pressed Enter, which the console shows as
+// a new line: whatever a read finds, the end of input (Ctrl-Z) included, the cursor is then at
+// a line's start.
+void note_echo_of(long got) {
+    if (got >= 0) {
+        state.cursor = Cursor::at_line_start;
+    }
+}
 
 // Standard output's console, through the console calls: its screen, or an off-screen buffer of
-// it while one is open.
+// it while one is open. Both are written the same way, so that what a console that acts on
+// sequences is sent is what every test sends.
 class StandardOutputConsole final : public WindowsConsole {
 public:
-    StandardOutputConsole()
-        : screen_(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(output())))), in_use_(screen_) {}
+    StandardOutputConsole() : screen_(handle_of(state.output)), in_use_(screen_) {}
     ~StandardOutputConsole() override { close_off_screen_buffer(); }
     StandardOutputConsole(const StandardOutputConsole&) = delete;
     StandardOutputConsole& operator=(const StandardOutputConsole&) = delete;
@@ -270,13 +378,8 @@ public:
     bool set_mode(std::uint32_t mode) override { return SetConsoleMode(in_use_, mode) != 0; }
 
     void write(const char* text) override {
-        if (in_use_ == screen_) {
-            std::fputs(text, output());  // after what is held for the screen, not before it
-            flush_output();
-        } else {
-            DWORD written = 0;
-            WriteConsoleA(in_use_, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-        }
+        DWORD written = 0;
+        WriteConsoleA(in_use_, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
     }
 
     void move_cursor_off_top_left() override { SetConsoleCursorPosition(in_use_, COORD{1, 1}); }
@@ -302,9 +405,9 @@ public:
     }
 
     bool open_off_screen_buffer() override {
-        const HANDLE buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                        CONSOLE_TEXTMODE_BUFFER, nullptr);
+        HANDLE buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                  CONSOLE_TEXTMODE_BUFFER, nullptr);
         if (buffer == INVALID_HANDLE_VALUE) {
             return false;
         }
@@ -327,9 +430,6 @@ private:
 static_assert(virtual_terminal_processing == ENABLE_VIRTUAL_TERMINAL_PROCESSING,
               "the mode bit is the console's own");
 
-// Whether the console acts on control sequences, found out at the first clearing.
-std::optional<bool> console_acts_on_sequences;
-
 }  // namespace
 
 // A console is emptied by the console itself, not by running "cls": that would start a command
@@ -337,9 +437,9 @@ std::optional<bool> console_acts_on_sequences;
 void clear_screen() {
     flush_output();  // what was written before the clearing must not land after it
     StandardOutputConsole console;
-    if (clear_windows_console(console, console_acts_on_sequences) !=
+    if (clear_windows_console(console, state.output_acts_on_sequences) !=
         WindowsClearing::not_a_console) {
-        cursor = Cursor::at_line_start;
+        state.cursor = Cursor::at_line_start;
     }
 }
 
@@ -347,113 +447,72 @@ void clear_screen() {
 
 namespace {
 
-bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+bool is_terminal(int descriptor) { return isatty(descriptor) != 0; }
 
-// The input, read the way the system hands it out: from a terminal, one typed line at a time,
-// or what was typed before a Ctrl-D, whose echo then leaves the line open.
-struct InputChunk {
-    char bytes[4096];
-    std::size_t next = 0;
-    std::size_t end = 0;
-};
-InputChunk chunk;
+// An input or output left non-blocking (by a program that ended without setting it back, say;
+// on a terminal, standard input, output and error are one open file) is waited for.
+bool wait_for(int descriptor, short event) {
+    pollfd ready = {descriptor, event, 0};
+    return poll(&ready, 1, -1) >= 0 || errno == EINTR;
+}
 
-// Reads the next chunk, waiting for one when the input was left non-blocking (by a program that
-// ended without setting it back, say). False at the end of the input and on an error.
-bool read_chunk() {
-    const int descriptor = fileno(input());
+long read_some(int descriptor, char* bytes, std::size_t size) {
     for (;;) {
-        const ssize_t got = read(descriptor, chunk.bytes, sizeof chunk.bytes);
-        if (got > 0) {
-            chunk.next = 0;
-            chunk.end = static_cast<std::size_t>(got);
-            if (input_is_terminal()) {
-                const bool line_ended = chunk.bytes[chunk.end - 1] == '\n';
-                cursor = line_ended ? Cursor::at_line_start : Cursor::after_typing;
-            }
-            return true;
+        const ssize_t got = read(descriptor, bytes, size);
+        if (got >= 0) {
+            return static_cast<long>(got);
         }
-        if (got == 0) {
-            return false;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd ready = {descriptor, POLLIN, 0};
-            if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
-                input_failed = true;
-                return false;
-            }
-        } else if (errno != EINTR) {
-            input_failed = true;
-            return false;
+        if ((errno == EAGAIN || errno == EWOULDBLOCK) ? !wait_for(descriptor, POLLIN)
+                                                      : errno != EINTR) {
+            return -1;
         }
     }
 }
 
-int next_char() {
-    if (chunk.next == chunk.end && !read_chunk()) {
-        return EOF;
+bool write_all(int descriptor, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(descriptor, bytes, size);
+        if (written > 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        } else if (written == 0 ||
+                   ((errno == EAGAIN || errno == EWOULDBLOCK) ? !wait_for(descriptor, POLLOUT)
+                                                              : errno != EINTR)) {
+            return false;
+        }
     }
-    return static_cast<unsigned char>(chunk.bytes[chunk.next++]);
+    return true;
 }
 
-// Only the character just read is ever left unread, so it is still in the chunk.
-void unread_char(int /*c*/) { --chunk.next; }
+// A terminal hands out a line once Enter ends it, or what was typed before a Ctrl-D, whose
+// echo then leaves the line open. A Ctrl-D with nothing before it echoes nothing.
+void note_echo_of(long got) {
+    if (got > 0) {
+        state.cursor =
+            state.read_ahead[got - 1] == '\n' ? Cursor::at_line_start : Cursor::after_typing;
+    }
+}
 
-void forget_read_ahead() { chunk = InputChunk{}; }
-
-// Whether the terminal is one that acts on control sequences. A terminal that shows them as
-// text says so with TERM=dumb (an editor's shell, an IDE's run window) or with an empty TERM or
-// none at all.
-std::optional<bool> terminal_sequences;
-
-bool terminal_acts_on_sequences() {
-    if (!terminal_sequences.has_value()) {
+// A terminal that shows control sequences as text says so with TERM=dumb (an editor's shell, an
+// IDE's run window) or with an empty TERM or none at all.
+bool acts_on_sequences() {
+    if (!state.output_acts_on_sequences.has_value()) {
         const char* term = std::getenv("TERM");
-        terminal_sequences = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+        state.output_acts_on_sequences =
+            term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
     }
-    return *terminal_sequences;
+    return *state.output_acts_on_sequences;
 }
 
 }  // namespace
 
-// Writing the sequence ourselves starts no process and leaves nothing to PATH.
+// Writing the sequence ourselves starts no process and leaves nothing to PATH. It is held with
+// the round's prompt, so that the terminal gets both in one write.
 void clear_screen() {
-    if (output_is_terminal() && terminal_acts_on_sequences()) {
-        std::fputs(clear_sequence, output());
-        cursor = Cursor::at_line_start;
+    if (output_is_terminal() && acts_on_sequences()) {
+        hold(clear_sequence);
+        state.cursor = Cursor::at_line_start;
     }
 }
 
 #endif
-
-int finish_output() {
-    // On a terminal, the game leaves the cursor at the start of a line for the shell's prompt:
-    // after its own prompt, when no Enter echoed there ended it, or after the player's typing.
-    if (cursor != Cursor::at_line_start && !output_failed && output_is_terminal()) {
-        std::fputc('\n', output());
-        cursor = Cursor::at_line_start;
-    }
-    flush_output();
-    if (output_failed) {
-        std::fputs("quindarveltoska: could not write to standard output\n", stderr);
-        return EXIT_FAILURE;
-    }
-    if (input_failed) {
-        std::fputs("quindarveltoska: could not read standard input\n", stderr);
-        return EXIT_FAILURE;
-    }
-    return EXIT_SUCCESS;
-}
-
-void console_use_streams(std::FILE* in, std::FILE* out) {
-    chosen_input = in;
-    chosen_output = out;
-    output_terminal.reset();
-    input_terminal.reset();
-    input_ran_dry = false;
-    end_reported = false;
-    output_failed = false;
-    input_failed = false;
-    cursor = Cursor::at_line_start;
-    forget_read_ahead();
-}

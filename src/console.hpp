@@ -3,16 +3,17 @@
 
 // The console: the only way the game talks to the player.
 //
-// Output is held in standard output's buffer until the game next reads or ends (or, on Windows,
-// clears the console, which the console does itself), so whatever it has written is on the
-// screen before it waits for the player, at the cost of one write per answer rather than one
-// per message. A write found to have failed there, or a read that fails, ends the run: every
-// read after it reports the end of input. A read waits for input, also on an input left
-// non-blocking.
+// What the game writes is held until it next reads, clears the screen or ends, and then written
+// out in one write, so whatever it has written is on the screen before it waits for the player,
+// and each answer reaches the terminal whole. A write that fails, or a read that fails, ends
+// the run: every read after it reports the end of input. Reads and writes wait for an input or
+// output that cannot go on at once (one left non-blocking, a terminal stopped by Ctrl-S).
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+
+// Cursor home, erase the screen, erase the scrollback: what the game writes to empty a terminal.
+constexpr const char* clear_sequence = "\033[H\033[2J\033[3J";
 
 enum class ReadOutcome {
     number,        // a whole number was read into the target
@@ -47,9 +48,10 @@ void skip_word();
 bool input_ended();
 
 // Empties the console window and its scrollback and puts the cursor at its top left corner.
-// Does nothing when standard output is not a console, or is a terminal that shows control
-// sequences as text (TERM unset, empty or "dumb"), so a redirected session holds only the game's
-// texts.
+// Does nothing when standard output is not a console, so a redirected session holds only the
+// game's texts. On a terminal, that is the clear sequence, unless TERM says that the terminal
+// shows control sequences as text (unset, empty or "dumb"); a Windows console is asked instead
+// whether it acts on them, and is blanked through its own calls if not.
 void clear_screen();
 
 // Ends the run's output: on a terminal, ends the line that the game's prompt or the player's
@@ -59,6 +61,11 @@ void clear_screen();
 // EXIT_FAILURE, with one line on standard error.
 int finish_output();
 
-// Makes the console read and write the given streams in place of standard input and output, and
-// forgets any end of input met before. For tests and fuzzing.
-void console_use_streams(std::FILE* in, std::FILE* out);
+// Writes out what is held now. The game need not: its next read, clearing or end does. For tests
+// and fuzzing, which look at what was written.
+void console_write_out();
+
+// Makes the console read and write the given file descriptors (-1: standard input or output)
+// and forgets everything it knew of the run: what it read ahead or held, the end of input, the
+// failures, and what it had asked of the terminal and of TERM. For tests and fuzzing.
+void console_use_files(int input, int output);

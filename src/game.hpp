@@ -13,6 +13,17 @@ extern std::int32_t C;   // tries left after the latest guess: 10 minus E
 extern std::int32_t R;   // the latest answer at the retry prompt; 1 means play a round
 extern std::int32_t M;   // the answer at the main menu
 
+// Sets the state as a run starts it: all 0 but R, which is 1 so that a 1 at the menu leads
+// straight into the first round. M stays 0, and so quits, when the menu answer is not a number.
+inline void start_game_state() {
+    N = 0;
+    Na = 0;
+    E = 0;
+    C = 0;
+    R = 1;
+    M = 0;
+}
+
 // Plays one round: draws Na, reads guesses into N until one hits or ten have missed, and tells the
 // player how each went. Changes only N, Na, E and C, and expects E to be 0. Returns early, with the
 // round undecided, when the input ends; input_ended() then says so.

@@ -6,17 +6,19 @@
 #include "console.hpp"
 #include "game.hpp"
 
-std::int32_t N = 0;
-std::int32_t Na = 0;
-std::int32_t E = 0;
-std::int32_t C = 0;
-std::int32_t R = 1;  // 1, so that a 1 at the menu leads straight into the first round
-std::int32_t M = 0;  // stays 0, and so quits, when the menu answer is not a number
+// The game state, which main owns: its values at the start are those of start_game_state().
+std::int32_t N;
+std::int32_t Na;
+std::int32_t E;
+std::int32_t C;
+std::int32_t R;
+std::int32_t M;
 
 int main() {
-    // The game's texts are written exactly as players have always seen them, misspellings and
-    // blanks at the ends of lines included ("game,the", "Your Choise - ", "Wanna play again ? "):
-    // do not correct them. The tests compare every byte of them.
+    start_game_state();
+    // The game's texts are frozen as players know them, misspellings and blanks at the ends of
+    // lines included ("game,the", "Your Choise - ", "Wanna play again ? "): do not correct
+    // them. The tests compare every byte of them.
     write_line("                         _______________\n"
                "                        |               |");
     write_text("                        |QUINDARVELTOSKA|\n"

@@ -12,19 +12,22 @@ ConsoleScript::ConsoleScript(const std::string& typed)
     if (input_ == nullptr || output_ == nullptr) {
         throw std::runtime_error("cannot make a temporary file");
     }
-    std::fwrite(typed.data(), 1, typed.size(), input_);
+    if (std::fwrite(typed.data(), 1, typed.size(), input_) != typed.size() ||
+        std::fflush(input_) != 0) {
+        throw std::runtime_error("cannot write the temporary file");
+    }
     std::rewind(input_);
-    console_use_streams(input_, output_);
+    console_use_files(fileno(input_), fileno(output_));
 }
 
 ConsoleScript::~ConsoleScript() {
-    console_use_streams(nullptr, nullptr);
+    console_use_files(-1, -1);
     std::fclose(input_);
     std::fclose(output_);
 }
 
 std::string ConsoleScript::written() const {
-    std::fflush(output_);
+    console_write_out();
     std::string text;
     std::rewind(output_);
     for (int c = std::getc(output_); c != EOF; c = std::getc(output_)) {

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-// Points the console at a scripted input and a captured output for the length of a test.
+// Points the console at a scripted input and a captured output for the length of a test or of
+// one fuzzer's run.
 #pragma once
 
 #include <cstdio>
@@ -18,7 +19,8 @@ public:
     std::string written() const;
 
 private:
-    // Temporary files rather than memory streams: they are what every platform's C library has.
+    // Temporary files, which the console reads and writes by their descriptors as it does
+    // standard input and output.
     std::FILE* input_;
     std::FILE* output_;
 };

@@ -19,12 +19,12 @@ constexpr std::int64_t some_noon = std::int64_t{1797595200} * one_second;
 constexpr std::int64_t fixed_reading = some_noon + one_second / 4 + 123;
 
 // What the game's main.cpp and clock.cpp give a round: its state, and a clock that the tests set.
-std::int32_t N = 0;
-std::int32_t Na = 0;
-std::int32_t E = 0;
-std::int32_t C = 0;
-std::int32_t R = 1;
-std::int32_t M = 0;
+std::int32_t N;
+std::int32_t Na;
+std::int32_t E;
+std::int32_t C;
+std::int32_t R;
+std::int32_t M;
 std::int64_t clock_nanoseconds() { return fixed_reading; }
 
 namespace {
@@ -60,18 +60,14 @@ class Round : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ConsoleScript nothing_typed("");
-        E = 0;
+        start_game_state();
         play_round();
         if (first_number_of_the_run == 0) {
             first_number_of_the_run = Na;
         }
     }
 
-    void SetUp() override {
-        N = 0;
-        E = 0;
-        C = 0;
-    }
+    void SetUp() override { start_game_state(); }
 
     // Reseeds so that the next round draws what `seed` draws first, and returns that number.
     static int seed_for_first_draw_of(unsigned seed) {

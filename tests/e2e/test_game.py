@@ -21,7 +21,9 @@ Every text of the game is compared with tests/game_texts.json, the one copy the 
 import argparse
 import io
 import os
+import pty
 import re
+import select
 import shlex
 import shutil
 import subprocess
@@ -341,6 +343,39 @@ class InATerminal(unittest.TestCase):
                 self.assertNotIn(b"\x1b", transcript)
                 self.assertIn(b"1\r\n" + on_terminal(ROUND_PROMPT), transcript)
 
+    def test_a_stalled_non_blocking_terminal_is_waited_for(self):
+        # One terminal, left non-blocking, as standard input, output and error, the way a
+        # program that crashed leaves it. Ctrl-S stops its output while the game answers;
+        # the game must wait for Ctrl-Q rather than fail, and show the whole round.
+        master, slave = pty.openpty()
+        self.addCleanup(os.close, master)
+        os.set_blocking(slave, False)
+        env = dict(os.environ, TERM="xterm")
+        game = subprocess.Popen(GAME, stdin=slave, stdout=slave, stderr=slave, env=env,
+                                start_new_session=True)
+        self.addCleanup(game.kill)
+        os.close(slave)
+        received = self.read_until(master, on_terminal(BANNER))
+        os.write(master, b"\x13")  # Ctrl-S
+        os.write(master, b"1\n")
+        time.sleep(0.3)  # long enough for the game to meet the stopped output
+        self.assertIsNone(game.poll(), "the game ended while the terminal was stopped")
+        os.write(master, b"\x11")  # Ctrl-Q
+        received += self.read_until(master, on_terminal(ROUND_PROMPT))
+        os.write(master, b"\x04")  # Ctrl-D: the end of input
+        self.assertEqual(game.wait(timeout=TIMEOUT), 0, received)
+        self.assertIn(CLEAR + on_terminal(ROUND_PROMPT), received)
+
+    def read_until(self, master, expected):
+        received = b""
+        deadline = time.monotonic() + TIMEOUT
+        while expected not in received:
+            ready, _, _ = select.select([master], [], [], max(0, deadline - time.monotonic()))
+            if not ready:
+                self.fail(f"the terminal never showed {expected!r}: {received!r}")
+            received += os.read(master, 4096)
+        return received
+
     def test_the_end_of_input_at_the_menu_ends_its_line(self):
         game = self.start()
         game.sendeof()
@@ -420,14 +455,19 @@ class OnARenderedScreen(unittest.TestCase):
         if shutil.which(TMUX) is None:
             self.fail(f"{TMUX} is needed to look at the screen: apt-get install tmux")
         self.socket = f"quindarveltoska-test-{os.getpid()}"
-        scratch = self.enterContext(tempfile.TemporaryDirectory())
-        self.received = os.path.join(scratch, "received")
+        self.scratch = self.enterContext(tempfile.TemporaryDirectory())
+        self.received = os.path.join(self.scratch, "received")
+
+    def start(self, redirect=""):
+        """Starts the game in the pane, its input redirected by `redirect` (a shell's "<
+        FILE") or the terminal's, and says its exit status on the line after it."""
         command = GAME[:1] + [CONSOLE_PROBE] + GAME[1:] if CONSOLE_PROBE else GAME
         # The pane starts on a shell that waits until the terminal's stream is being kept.
-        ready = os.path.join(scratch, "ready")
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "60", "sh", "-c",
+        ready = os.path.join(self.scratch, "ready")
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "60",
+                  "env", "TERM=xterm", "sh", "-c",
                   f"while [ ! -e {shlex.quote(ready)} ]; do sleep 0.05; done; "
-                  + shlex.join(command) + '; echo "exit status $?"; sleep 600')
+                  + shlex.join(command) + f' {redirect}; echo "exit status $?"; sleep 600')
         self.addCleanup(self.tmux, "kill-server")
         self.tmux("pipe-pane", "-o", "cat >" + shlex.quote(self.received))
         with open(ready, "w", encoding="utf-8"):
@@ -459,15 +499,39 @@ class OnARenderedScreen(unittest.TestCase):
             self.type("0")
         return self.wait_for(RETRY_PROMPT.splitlines()[-1])
 
+    def assertRoundPromptAtTheTop(self):
+        """The emptied window's cursor started at its top left corner: the round's prompt, an
+        empty line and its own, are the window's first two lines."""
+        visible = self.tmux("capture-pane", "-p").splitlines()
+        self.assertEqual(visible[:2], ["", line_of(ROUND_PROMPT)], "\n".join(visible))
+
+    def test_quitting_at_the_menu_leaves_the_shell_on_the_next_line(self):
+        self.start()
+        self.wait_for(MENU_PROMPT.rstrip())
+        self.type("0")
+        lines = self.wait_for("exit status 0").splitlines()
+        answered = lines.index(MENU_PROMPT + "0")
+        self.assertNotEqual(lines[answered + 1], "", "a blank line before the shell's prompt")
+
+    def test_input_from_a_device_that_is_no_terminal_leaves_the_prompt_line_ended(self):
+        # /dev/null (NUL under Wine) is a character device, but no terminal: it echoes no
+        # Enter, so the game must end the menu's line itself before the shell writes on.
+        self.start("</dev/null")
+        screen = self.wait_for("exit status 0")
+        self.assertIn(MENU_PROMPT.rstrip(), screen.splitlines(), "the prompt's line was not ended")
+
     def test_each_round_starts_on_an_empty_window(self):
+        self.start()
         round_line = line_of(ROUND_PROMPT)
         only_the_round_prompt = lambda screen: screen.strip() == round_line  # noqa: E731
         self.wait_for(MENU_PROMPT.rstrip())  # tmux drops blanks at the ends of lines
         self.type("1")
         self.wait_for("nothing but the round's prompt after menu 1", only_the_round_prompt)
+        self.assertRoundPromptAtTheTop()
         self.lose_round()
         self.type("1")
         self.wait_for("nothing but the round's prompt after retry 1", only_the_round_prompt)
+        self.assertRoundPromptAtTheTop()
         self.lose_round()
         self.type("0")
         screen = self.wait_for("exit status 0")

@@ -1,15 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-// How the console window is emptied. The choice a Windows console needs is made here, apart
-// from the console calls themselves, so that every build can test it with a console of its own.
+// How a Windows console is emptied. The choice it needs is made here, apart from the console
+// calls themselves, so that every build can test it with a console of its own.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-// Cursor home, erase the screen, erase the scrollback: what the game writes to empty a terminal.
-constexpr const char* clear_sequence = "\033[H\033[2J\033[3J";
+#include "console.hpp"  // clear_sequence
 
 // The console mode bit that makes a Windows console act on control sequences.
 constexpr std::uint32_t virtual_terminal_processing = 0x0004;

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-#include "clearing.hpp"
+#include "windows_clearing.hpp"
 
 namespace {
 

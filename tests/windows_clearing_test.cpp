@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "clearing.hpp"
+#include "windows_clearing.hpp"
 
 namespace {
 
