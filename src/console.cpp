@@ -319,7 +319,11 @@ void console_use_files(int input, int output) {
 
 namespace {
 
-HANDLE handle_of(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
+// The C library hands out a descriptor's handle as a number.
+HANDLE handle_of(int descriptor) {
+    return reinterpret_cast<HANDLE>(  // NOLINT(performance-no-int-to-ptr)
+        _get_osfhandle(descriptor));
+}
 
 // A console, and nothing else: the C library's _isatty is true for every character device, NUL
 // and the serial ports among them.

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: console_mode_probe PROGRAM [ARGUMENT...]\n", stderr);
         return 2;
     }
-    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD before = 0;
     DWORD after = 0;
     if (GetConsoleMode(console, &before) == 0) {

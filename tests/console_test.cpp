@@ -9,6 +9,13 @@
 #include <ostream>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "console.hpp"
@@ -108,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"-2147483648", number(int_min), end},
         ReaderCase{"-2147483649", number(int_min), end},
         ReaderCase{"-99999999999999999999999999999 2", number(int_min), number(2)},
+        ReaderCase{"21474836470", number(int_max), end},
+        ReaderCase{"-21474836470", number(int_min), end},
+        // A sign after the digits begins the next read
+        ReaderCase{"5-3", number(5), number(-3)}, ReaderCase{"7+", number(7), no_number},
         // The end of input leaves the target alone, and stays ended
         ReaderCase{"", end, end}, ReaderCase{"  \n\n ", end, end}),
     name_of_row);
@@ -151,7 +162,30 @@ TEST(Write, LinesAndTextsAreWrittenByteForByte) {
                   number_was.replace(number_was.find("%d"), 2, "-2147483648") + "no mark");
 }
 
+// Sets TERM for the length of a test, to what a terminal that acts on control sequences says.
+class TermSaysXterm {
+public:
+    TermSaysXterm() { set("xterm"); }
+    ~TermSaysXterm() { set(nullptr); }
+    TermSaysXterm(const TermSaysXterm&) = delete;
+    TermSaysXterm& operator=(const TermSaysXterm&) = delete;
+
+private:
+    static void set(const char* value) {
+#ifdef _WIN32
+        _putenv_s("TERM", value != nullptr ? value : "");
+#else
+        if (value != nullptr) {
+            setenv("TERM", value, 1);
+        } else {
+            unsetenv("TERM");
+        }
+#endif
+    }
+};
+
 TEST(ClearScreen, WritesNothingWhenOutputIsNotAConsole) {
+    const TermSaysXterm term;
     ConsoleScript script("");
     write_text("before");
     clear_screen();
@@ -163,6 +197,22 @@ TEST(FinishOutput, SucceedsWhenEverythingWasWritten) {
     ConsoleScript script("");
     write_line("bye");
     EXPECT_EQ(finish_output(), EXIT_SUCCESS);
+}
+
+TEST(FinishOutput, FailsWhenAWriteFailed) {
+    // The reading end of a pipe, which no write can go to.
+    int ends[2] = {-1, -1};
+#ifdef _WIN32
+    ASSERT_EQ(_pipe(ends, 256, _O_BINARY), 0);
+#else
+    ASSERT_EQ(pipe(ends), 0);
+#endif
+    ConsoleScript script("");
+    console_use_files(-1, ends[0]);
+    write_line("lost");
+    EXPECT_EQ(finish_output(), EXIT_FAILURE);
+    close(ends[0]);
+    close(ends[1]);
 }
 
 }  // namespace

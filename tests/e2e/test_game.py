@@ -92,9 +92,16 @@ def on_terminal(text):
     return text.encode().replace(b"\n", b"\r\n")
 
 
+def environment(**settings):
+    """This process's environment, with TERM saying a terminal that acts on control sequences:
+    what a pipe session must not be fooled by, whatever TERM the tests were started with."""
+    return dict(os.environ, TERM="xterm", **settings)
+
+
 def run(typed, *, args=(), env=None, stdout=subprocess.PIPE):
     return subprocess.run(GAME + list(args), input=typed.encode(), stdout=stdout,
-                          stderr=subprocess.PIPE, env=env, timeout=TIMEOUT, check=False)
+                          stderr=subprocess.PIPE, env=env or environment(), timeout=TIMEOUT,
+                          check=False)
 
 
 def revealed_numbers(output):
@@ -145,9 +152,11 @@ class ThroughAPipe(unittest.TestCase):
                     + lost_to_zeros(numbers[1]) + RETRY_PROMPT))
 
     def test_quick_replays_draw_new_numbers(self):
-        # Forty rounds in well under a second. Seeding from the clock at every round would make
-        # them all draw one number, or two across a second's boundary; a generator seeded once
-        # draws fewer than three different numbers in forty with a chance below 10^-60.
+        # Forty rounds of one run, in well under a second, must draw varied numbers. A run that
+        # seeded the generator again at every round from a clock read in whole seconds would
+        # draw one number, or two across a second's boundary; one seeded once draws fewer than
+        # three different numbers in forty with a chance below 10^-60. (How finely the clock
+        # itself is read, the unit tests of the clock check.)
         rounds = 40
         _, numbers = self.lost_rounds("1\n" + ("0\n" * 10 + "1\n") * (rounds - 1) + "0\n" * 10,
                                       rounds)
@@ -170,12 +179,12 @@ class ThroughAPipe(unittest.TestCase):
 
     def test_a_closed_input_quits_at_the_menu(self):
         result = subprocess.run(GAME, stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=TIMEOUT, check=False)
+                                env=environment(), timeout=TIMEOUT, check=False)
         self.assertEqual((result.stdout, result.returncode), (as_written(BANNER), 0))
 
     def test_the_command_line_and_environment_are_ignored(self):
-        env = dict(os.environ, LANG="tr_TR.UTF-8", LC_ALL="C", COMSPEC="/nonexistent",
-                   PATH="/nonexistent:" + os.environ.get("PATH", ""))
+        env = environment(LANG="tr_TR.UTF-8", LC_ALL="C", COMSPEC="/nonexistent",
+                          PATH="/nonexistent:" + os.environ.get("PATH", ""))
         result = run("0\n", args=["--help", "-v", "1"], env=env)
         self.assertEqual((result.stdout, result.returncode), (as_written(BANNER), 0))
 
@@ -198,18 +207,20 @@ class ThroughAPipe(unittest.TestCase):
 
         with open("/dev/full", "wb") as full:
             result = subprocess.run(GAME, stdin=self.endless_answers(), stdout=full,
-                                    stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
+                                    stderr=subprocess.PIPE, env=environment(), timeout=TIMEOUT,
+                                    check=False)
         self.assertFailsWithOneLine(result, "write_failed")
 
         result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + GAME, input=b"0\n",
-                                stderr=subprocess.PIPE, timeout=TIMEOUT, check=False)
+                                stderr=subprocess.PIPE, env=environment(), timeout=TIMEOUT,
+                                check=False)
         self.assertFailsWithOneLine(result, "write_failed")
 
     def test_a_reader_that_goes_away_ends_the_run_when_sigpipe_is_ignored(self):
         # The game inherits this script's ignored SIGPIPE, so a write to the closed pipe fails
         # rather than kills it; it must then stop, not play on for ever.
         game = subprocess.Popen(GAME, stdin=self.endless_answers(), stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, restore_signals=False)
+                                stderr=subprocess.PIPE, env=environment(), restore_signals=False)
         self.addCleanup(game.kill)
         self.assertEqual(len(game.stdout.read(50)), 50)
         game.stdout.close()
@@ -220,13 +231,13 @@ class ThroughAPipe(unittest.TestCase):
     def test_an_input_that_cannot_be_read_is_a_failure_not_an_end(self):
         directory = os.open("/", os.O_RDONLY)  # reading it fails with EISDIR
         self.addCleanup(os.close, directory)
-        result = subprocess.run(GAME, stdin=directory, capture_output=True, timeout=TIMEOUT,
-                                check=False)
+        result = subprocess.run(GAME, stdin=directory, capture_output=True, env=environment(),
+                                timeout=TIMEOUT, check=False)
         self.assertEqual(result.stdout, as_written(BANNER))
         self.assertFailsWithOneLine(result, "read_failed")
 
         result = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh"] + GAME, capture_output=True,
-                                timeout=TIMEOUT, check=False)
+                                env=environment(), timeout=TIMEOUT, check=False)
         self.assertFailsWithOneLine(result, "read_failed")
 
     def test_a_non_blocking_input_is_waited_for(self):
@@ -236,7 +247,7 @@ class ThroughAPipe(unittest.TestCase):
         self.addCleanup(os.close, writer)
         os.set_blocking(reader, False)  # until something is written, a read finds EAGAIN
         game = subprocess.Popen(GAME, stdin=reader, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
+                                stderr=subprocess.PIPE, env=environment())
         self.addCleanup(game.kill)
         os.close(reader)
         # The banner is written out just before the game reads: it then meets the empty pipe.
@@ -258,7 +269,7 @@ class ThroughAPipe(unittest.TestCase):
     def test_a_player_who_reads_each_hint_finds_the_number(self):
         # Binary search, answering each hint only once it has been read: this hangs unless the
         # game writes out every prompt and hint before it waits for the next answer.
-        game = pexpect.popen_spawn.PopenSpawn(GAME, timeout=TIMEOUT)
+        game = pexpect.popen_spawn.PopenSpawn(GAME, timeout=TIMEOUT, env=environment())
         self.addCleanup(game.proc.stdout.close)
         self.addCleanup(game.proc.stdin.close)
         transcript = io.BytesIO()
@@ -298,7 +309,9 @@ class InATerminal(unittest.TestCase):
         if term is not None:
             env["TERM"] = term
         argv = GAME if command is None else ["sh", "-c", command]
+        # No pause before each send: the tests wait for what they answer, as a player does.
         game = pexpect.spawn(argv[0], argv[1:], timeout=TIMEOUT, env=env)
+        game.delaybeforesend = None
         self.transcript = io.BytesIO()
         game.logfile_read = self.transcript
         self.addCleanup(game.close, force=True)
@@ -350,8 +363,7 @@ class InATerminal(unittest.TestCase):
         master, slave = pty.openpty()
         self.addCleanup(os.close, master)
         os.set_blocking(slave, False)
-        env = dict(os.environ, TERM="xterm")
-        game = subprocess.Popen(GAME, stdin=slave, stdout=slave, stderr=slave, env=env,
+        game = subprocess.Popen(GAME, stdin=slave, stdout=slave, stderr=slave, env=environment(),
                                 start_new_session=True)
         self.addCleanup(game.kill)
         os.close(slave)
@@ -380,6 +392,16 @@ class InATerminal(unittest.TestCase):
         game = self.start()
         game.sendeof()
         self.assertTrue(self.end(game).endswith(on_terminal(MENU_PROMPT + "\n")))
+
+    def test_text_then_the_end_twice_in_a_round_ends_the_run(self):
+        # The first Ctrl-D hands out "abc", which is passed over; the second is the end.
+        game = self.start()
+        game.sendline("1")
+        game.expect_exact(on_terminal(ROUND_PROMPT))
+        game.send("abc")
+        game.sendeof()
+        game.sendeof()
+        self.end(game)
 
     def test_quitting_at_the_menu_does_not_clear(self):
         game = self.start()
@@ -547,7 +569,8 @@ class OnARenderedScreen(unittest.TestCase):
         # Wine's console draws each character of its window on its own, between sequences of
         # its own, so a clear sequence shown as text arrives as printed "[", "2" and "J".
         printed = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", stream)
-        self.assertFalse(b"[2J" in printed, "a clear sequence was shown as text")
+        remnant = re.search(rb"\x1b|\[[0-9;?]*[A-Za-z]", printed)
+        self.assertIsNone(remnant, "a control sequence was shown as text")
 
 
 def main():
