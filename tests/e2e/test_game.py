@@ -476,8 +476,9 @@ class OnARenderedScreen(unittest.TestCase):
     def setUp(self):
         if shutil.which(TMUX) is None:
             self.fail(f"{TMUX} is needed to look at the screen: apt-get install tmux")
-        self.socket = f"quindarveltoska-test-{os.getpid()}"
         self.scratch = self.enterContext(tempfile.TemporaryDirectory())
+        # A server of the test's own, which the last test's, still shutting down, cannot be.
+        self.socket = os.path.join(self.scratch, "tmux")
         self.received = os.path.join(self.scratch, "received")
 
     def start(self, redirect=""):
@@ -496,7 +497,7 @@ class OnARenderedScreen(unittest.TestCase):
             pass
 
     def tmux(self, *args):
-        return subprocess.run([TMUX, "-L", self.socket, *args], capture_output=True,
+        return subprocess.run([TMUX, "-S", self.socket, *args], capture_output=True,
                               text=True, check=True, timeout=TIMEOUT).stdout
 
     def screen_and_history(self):
