@@ -40,6 +40,7 @@ from game_texts import TEXTS  # noqa: E402  (tests/game_texts.py, found through 
 
 GAME = []
 WINDOWS = False
+WASI = False
 CONSOLE_PROBE = None
 TMUX = "tmux"
 TIMEOUT = 10  # a hang shows soon; an emulator is given more by --timeout
@@ -188,6 +189,11 @@ class ThroughAPipe(unittest.TestCase):
         result = run("0\n", args=["--help", "-v", "1"], env=env)
         self.assertEqual((result.stdout, result.returncode), (as_written(BANNER), 0))
 
+    def skipIfStandardDescriptorsAreReopened(self):
+        if WASI:
+            self.skipTest("Node, which runs the WebAssembly program, opens /dev/null in place of"
+                          " a closed standard descriptor before the program starts")
+
     def assertFailsWithOneLine(self, result, failure):
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertEqual(result.stderr, as_written(TEXTS[failure]))
@@ -211,10 +217,12 @@ class ThroughAPipe(unittest.TestCase):
                                     check=False)
         self.assertFailsWithOneLine(result, "write_failed")
 
-        result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + GAME, input=b"0\n",
-                                stderr=subprocess.PIPE, env=environment(), timeout=TIMEOUT,
-                                check=False)
-        self.assertFailsWithOneLine(result, "write_failed")
+        with self.subTest("a closed standard output"):
+            self.skipIfStandardDescriptorsAreReopened()
+            result = subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh"] + GAME, input=b"0\n",
+                                    stderr=subprocess.PIPE, env=environment(), timeout=TIMEOUT,
+                                    check=False)
+            self.assertFailsWithOneLine(result, "write_failed")
 
     def test_a_reader_that_goes_away_ends_the_run_when_sigpipe_is_ignored(self):
         # The game inherits this script's ignored SIGPIPE, so a write to the closed pipe fails
@@ -236,9 +244,12 @@ class ThroughAPipe(unittest.TestCase):
         self.assertEqual(result.stdout, as_written(BANNER))
         self.assertFailsWithOneLine(result, "read_failed")
 
-        result = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh"] + GAME, capture_output=True,
-                                env=environment(), timeout=TIMEOUT, check=False)
-        self.assertFailsWithOneLine(result, "read_failed")
+        with self.subTest("a closed standard input"):
+            self.skipIfStandardDescriptorsAreReopened()
+            result = subprocess.run(["sh", "-c", 'exec "$@" <&-', "sh"] + GAME,
+                                    capture_output=True, env=environment(), timeout=TIMEOUT,
+                                    check=False)
+            self.assertFailsWithOneLine(result, "read_failed")
 
     def test_a_non_blocking_input_is_waited_for(self):
         if WINDOWS:
@@ -575,11 +586,12 @@ class OnARenderedScreen(unittest.TestCase):
 
 
 def main():
-    global GAME, WINDOWS, TIMEOUT, CONSOLE_PROBE, TMUX
+    global GAME, WINDOWS, WASI, TIMEOUT, CONSOLE_PROBE, TMUX
     parser = argparse.ArgumentParser(
         description=__doc__.splitlines()[0], usage=__doc__.split("\n\n")[1].strip())
     parser.add_argument("--timeout", type=float, default=TIMEOUT)
     parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--wasi", action="store_true")
     parser.add_argument("--console-probe")
     parser.add_argument("--tmux", default=TMUX)
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -591,7 +603,7 @@ def main():
     args = parser.parse_args(arguments)
     if not args.command:
         parser.error("the command that starts the game is missing")
-    GAME, WINDOWS, TIMEOUT = args.command, args.windows, args.timeout
+    GAME, WINDOWS, WASI, TIMEOUT = args.command, args.windows, args.wasi, args.timeout
     CONSOLE_PROBE, TMUX = args.console_probe, args.tmux
     unittest.main(argv=[sys.argv[0]] + unittest_args, verbosity=2)
 

@@ -1,0 +1,42 @@
+# SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+# SPDX-License-Identifier: MIT
+
+# The game for browsers (the web preset): the program for WASI, made able to wait for input
+# without blocking the page by binaryen's Asyncify, and the one page that carries it with its
+# terminal, from web/. The terminal comes from npm, installed in the build folder by `npm ci`
+# from web/package-lock.json.
+
+find_program(WASM_OPT wasm-opt REQUIRED)  # Debian's binaryen
+find_program(NODE_PROGRAM node REQUIRED)
+find_program(NPM_PROGRAM npm REQUIRED)
+
+# Asyncify keeps the stack of a read that waits in the first 4096 bytes of memory, which the
+# linker leaves unused (web/terminal.js knows the range).
+target_link_options(quindarveltoska PRIVATE -Wl,--global-base=4096 -Wl,--strip-all)
+# fd_read is the one call that may have to wait. The producers section names the compilers.
+add_custom_command(TARGET quindarveltoska POST_BUILD
+    COMMAND ${WASM_OPT} -Os --asyncify
+        --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
+        --strip-debug --strip-producers
+        $<TARGET_FILE:quindarveltoska> -o $<TARGET_FILE:quindarveltoska>
+    VERBATIM)
+
+set(QUINDARVELTOSKA_WEB_MODULES ${CMAKE_CURRENT_BINARY_DIR}/npm/node_modules)
+add_custom_command(OUTPUT ${QUINDARVELTOSKA_WEB_MODULES}/.package-lock.json
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/package.json
+        ${PROJECT_SOURCE_DIR}/web/package-lock.json ${CMAKE_CURRENT_BINARY_DIR}/npm
+    # What the lockfile pins, and no package's install scripts.
+    COMMAND ${NPM_PROGRAM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/package.json ${PROJECT_SOURCE_DIR}/web/package-lock.json
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/npm
+    VERBATIM)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/npm)
+
+set(QUINDARVELTOSKA_WEB_PAGE ${CMAKE_CURRENT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.html)
+add_custom_command(OUTPUT ${QUINDARVELTOSKA_WEB_PAGE}
+    COMMAND ${NODE_PROGRAM} ${PROJECT_SOURCE_DIR}/web/make-page.mjs ${PROJECT_VERSION}
+        $<TARGET_FILE:quindarveltoska> ${QUINDARVELTOSKA_WEB_MODULES} ${QUINDARVELTOSKA_WEB_PAGE}
+    DEPENDS quindarveltoska ${QUINDARVELTOSKA_WEB_MODULES}/.package-lock.json ${PROJECT_SOURCE_DIR}/web/page.html
+        ${PROJECT_SOURCE_DIR}/web/terminal.js ${PROJECT_SOURCE_DIR}/web/make-page.mjs
+    VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${QUINDARVELTOSKA_WEB_PAGE})

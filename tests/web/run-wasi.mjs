@@ -1,0 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
+// node run-wasi.mjs PROGRAM.wasm: runs the game's WebAssembly program under Node's WASI, with
+// this process's standard input, output and error and environment, and exits with its status:
+// the program as the end-to-end tests run a native one.
+import { readFileSync } from "node:fs";
+import { WASI } from "node:wasi";
+
+const wasi = new WASI({ version: "preview1", args: process.argv.slice(2), env: process.env });
+const module = await WebAssembly.compile(readFileSync(process.argv[2]));
+const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+process.exitCode = wasi.start(instance);

@@ -1,0 +1,228 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
+// node test_page.mjs BROWSER EXECUTABLE NODE_MODULES PAGE [TEXTS]: plays the page PAGE, opened
+// from disk, in a real browser (BROWSER: chrome or firefox, the program EXECUTABLE), driven by
+// puppeteer-core from NODE_MODULES, as a player would: types at the keyboard, with nothing
+// clicked first, and reads what the terminal holds. Checks the game's texts against TEXTS
+// (tests/game_texts.json), that each clearing leaves the view and the scrollback empty, that
+// the page asked for nothing but itself, and that it says so in words when WebAssembly is off.
+// Exits 1 at the first failure, saying what it expected.
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const [browserName, executablePath, modules, pagePath, textsPath] = process.argv.slice(2);
+if (!pagePath) {
+    console.error("usage: node test_page.mjs chrome|firefox EXECUTABLE NODE_MODULES PAGE [TEXTS]");
+    process.exit(2);
+}
+const here = dirname(fileURLToPath(import.meta.url));
+const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
+const textsFile = textsPath || join(here, "..", "game_texts.json");
+const TEXTS = Object.fromEntries(Object.entries(JSON.parse(readFileSync(textsFile, "utf8")))
+    .map(([name, lines]) => [name, lines.join("")]));
+const pageUrl = pathToFileURL(resolve(pagePath)).href;
+const TIMEOUT = 20000;
+
+// The texts as the terminal shows them: lines, without blanks at their ends.
+const shown = (text) => text.replace(/\n$/, "").split("\n").map((line) => line.trimEnd());
+const withNumber = (text, number) => text.replace("%d", String(number));
+
+class Failure extends Error {}
+const check = (condition, what, found) => {
+    if (!condition) {
+        throw new Failure(`${what}${found === undefined ? "" : `\nfound:\n${found}`}`);
+    }
+};
+
+const launch = (extra = {}) => {
+    const profile = mkdtempSync(join(tmpdir(), "quindarveltoska-browser-"));
+    const asRoot = process.getuid?.() === 0;
+    const options = browserName === "firefox"
+        ? { browser: "firefox", executablePath, headless: true, userDataDir: profile,
+            extraPrefsFirefox: extra.prefs || {} }
+        : { browser: "chrome", executablePath, headless: true, userDataDir: profile,
+            args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-quic",
+                ...(asRoot ? ["--no-sandbox"] : []), ...(extra.args || [])] };
+    return puppeteer.launch({ ...options, protocolTimeout: TIMEOUT }).then((browser) => {
+        browser.profile = profile;
+        return browser;
+    });
+};
+
+const close = async (browser) => {
+    await browser.close();
+    rmSync(browser.profile, { recursive: true, force: true });
+};
+
+// The terminal's lines: the whole buffer, the view, and how many lines scrolled out of it.
+const terminalState = (page) => page.evaluate(() => {
+    const { terminal } = window.quindarveltoska;
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; i++) {
+        lines.push(buffer.getLine(i).translateToString(true));
+    }
+    return { lines, view: lines.slice(buffer.baseY), scrolledOut: buffer.baseY,
+        cols: terminal.cols, rows: terminal.rows };
+});
+
+const allText = (state) => state.lines.join("\n").replace(/\n+$/, "");
+
+// Waits until the terminal holds `what` (a string) or `what(state)` says so.
+const waitFor = async (page, description, what) => {
+    const holds = typeof what === "function" ? what : (state) => allText(state).includes(what);
+    const deadline = Date.now() + TIMEOUT;
+    let state;
+    while (!holds(state = await terminalState(page))) {
+        if (Date.now() > deadline) {
+            throw new Failure(`the terminal never showed ${description}:\n${allText(state)}`);
+        }
+        await new Promise((done) => setTimeout(done, 50));
+    }
+    return state;
+};
+
+const keys = async (page, text) => page.keyboard.type(text);
+const enter = async (page, text) => {
+    await keys(page, text);
+    await page.keyboard.press("Enter");
+};
+const control = async (page, key) => {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(key);
+    await page.keyboard.up("Control");
+};
+
+const roundPrompt = shown(TEXTS.round_prompt);  // ["", "Write a number...", "", ""]
+const menuLine = shown(TEXTS.banner).at(-1);
+const retryLines = shown(TEXTS.retry_prompt).filter((line) => line !== "");
+const ended = "The game has ended. Press a key to play again.";
+
+// After a clearing: the round's prompt at the top of an empty view, and no scrollback.
+const justCleared = (state) => state.scrolledOut === 0 &&
+    state.view.join("\n").trimEnd() === roundPrompt.join("\n").trimEnd();
+
+const playSession = async (browser) => {
+    const page = await browser.newPage();
+    const requests = [];
+    const problems = [];
+    page.on("request", (request) => requests.push(request.url()));
+    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    page.on("console", (message) => {
+        if (message.type() === "error" || /Content.Security.Policy/i.test(message.text())) {
+            problems.push(`console: ${message.text()}`);
+        }
+    });
+    await page.setViewport({ width: 900, height: 700 });
+    await page.goto(pageUrl, { waitUntil: "load" });
+
+    const banner = await waitFor(page, "the banner", menuLine.trimEnd());
+    check(allText(banner).startsWith(shown(TEXTS.banner).join("\n").trimEnd()),
+        "the page starts with the banner and the menu", allText(banner));
+    check(await page.$(".xterm-accessibility") !== null, "the terminal's screen-reader mode is on");
+
+    // No click: the keyboard is in the terminal from the start.
+    await enter(page, "1");
+    await waitFor(page, "the round's prompt alone, after menu 1", justCleared);
+
+    // Nonsense is passed over; a Backspace edits the line before Enter sends it.
+    await enter(page, "abc");
+    await keys(page, "7");
+    await page.keyboard.press("Backspace");
+    await enter(page, "0");
+    const afterGuess = await waitFor(page, "the hint for 0", shown(TEXTS.tries_left)[0]
+        .replace("%d", "9"));
+    check(allText(afterGuess).includes(["abc", "0", ...shown(TEXTS.higher),
+        withNumber(shown(TEXTS.tries_left)[0], 9)].join("\n")),
+        "abc passed over, 7 rubbed out, and 0 judged HIGHER with 9 tries left", allText(afterGuess));
+
+    await enter(page, "0");
+    await waitFor(page, "the hint for the second 0", withNumber(shown(TEXTS.tries_left)[0], 8));
+
+    // A pasted block of lines reads as typed: the rest of the round at once.
+    await keys(page, "0\n0\n0\n0\n0\n0\n0\n0\n");
+    await waitFor(page, "the retry prompt", retryLines.at(-1));
+    await enter(page, "1");
+    await waitFor(page, "the round's prompt alone, after retry 1", justCleared);
+
+    // Ten misses, then quit: the page says on a line of its own that the game has ended.
+    for (let i = 0; i < 10; i++) {
+        await enter(page, "0");
+    }
+    await waitFor(page, "the retry prompt of the second round", (state) =>
+        allText(state).split(retryLines[0]).length === 2);
+    await enter(page, "0");
+    const quit = await waitFor(page, "that the game has ended", ended);
+    check(quit.lines.includes(ended), "the end is said on a line of its own", allText(quit));
+
+    // A key starts a new game, without a reload; Ctrl-D at its menu, the end of input, ends it.
+    const endings = (state) => allText(state).split(ended).length - 1;
+    const bannerAfterTheEnd = (state) =>
+        allText(state).split(ended).at(-1).includes(shown(TEXTS.banner).join("\n").trimEnd());
+    await keys(page, "x");
+    await waitFor(page, "a new game's banner", bannerAfterTheEnd);
+    await control(page, "d");
+    await waitFor(page, "the second game's end", (state) => endings(state) === 2);
+
+    // Ctrl-C ends a game as an interrupt does.
+    await keys(page, "x");
+    await waitFor(page, "a third game's banner", bannerAfterTheEnd);
+    await control(page, "c");
+    await waitFor(page, "the interrupted game's end", "^C\nThe game was interrupted.");
+
+    // The terminal fits the window, and follows it.
+    const before = await terminalState(page);
+    await page.setViewport({ width: 600, height: 400 });
+    const after = await waitFor(page, "a terminal fitted to a smaller window",
+        (state) => state.cols < before.cols && state.rows < before.rows);
+    check(after.cols >= 40 && after.rows >= 10, "the fitted terminal is usable", JSON.stringify(after));
+
+    check(problems.length === 0, "no error and no blocked content", problems.join("\n"));
+    // A data: address is the page's own content (xterm.js's font), not a request that leaves it.
+    check(requests.every((url) => url === pageUrl || url.startsWith("data:")),
+        "the page asks for nothing but itself", requests.join("\n"));
+    await page.close();
+};
+
+// A browser without WebAssembly (switched off by a policy or a hardened mode), and one whose
+// WebAssembly fails to compile the program: the page must say so in words, not stay blank.
+const whenTheGameCannotStart = async (browser) => {
+    for (const [breakage, expected] of [
+        [() => { delete globalThis.WebAssembly; }, /WebAssembly/],
+        [() => {
+            WebAssembly.compile = () => Promise.reject(new Error("out of memory"));
+        }, /could not start.*out of memory/],
+    ]) {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(breakage);
+        await page.goto(pageUrl, { waitUntil: "load" });
+        await page.waitForFunction(() => !document.getElementById("notice").hidden,
+            { timeout: TIMEOUT }).catch(() => {});
+        const notice = await page.$eval("#notice", (element) =>
+            (element.hidden ? "" : element.textContent));
+        check(expected.test(notice), `the page says ${expected}`, notice);
+        await page.close();
+    }
+};
+
+try {
+    const browser = await launch();
+    try {
+        console.log(`${browserName}: ${await browser.version()}`);
+        await playSession(browser);
+        console.log("played: menu, two rounds, nonsense, Backspace, a paste, quit, new games, " +
+            "Ctrl-D and Ctrl-C at the menu; clearings empty, no request but the page");
+        await whenTheGameCannotStart(browser);
+        console.log("without WebAssembly, and when the program fails to compile: the page says so");
+    } finally {
+        await close(browser);
+    }
+} catch (error) {
+    console.error(`${browserName}: ${error instanceof Failure ? "" : "error: "}${error.message}`);
+    process.exit(1);
+}

@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
+// node make-page.mjs VERSION PROGRAM NODE_MODULES OUT: makes the one page that plays the game,
+// OUT, from page.html beside this script: the terminal (xterm.js and its fit add-on, from
+// NODE_MODULES), the page's own script (terminal.js), and PROGRAM, the .wasm, in base64, all
+// inline. Its Content-Security-Policy lets the page run those scripts and compile the
+// program, and nothing else: no connection, no other script, no frame, no form.
+//
+// The page is made of its inputs alone, byte for byte, so that a rebuild gives the same page.
+import { createHash } from "node:crypto";
+import { readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [version, programPath, modules, out] = process.argv.slice(2);
+if (!out) {
+    console.error("usage: node make-page.mjs VERSION PROGRAM NODE_MODULES OUT");
+    process.exit(2);
+}
+const here = dirname(fileURLToPath(import.meta.url));
+const read = (path) => readFileSync(path, "utf8");
+
+// The inlined packages, each with the file it gives the page and its licence.
+const packages = [
+    { name: "@xterm/xterm", file: "lib/xterm.js" },
+    { name: "@xterm/addon-fit", file: "lib/addon-fit.js" },
+].map((found) => {
+    const folder = join(modules, found.name);
+    const manifest = JSON.parse(read(join(folder, "package.json")));
+    // Its source map is not inlined; the browser would ask for it by name.
+    const script = read(join(folder, found.file)).replace(/\n\/\/# sourceMappingURL=\S+\s*$/, "\n");
+    return { ...found, manifest, script, licence: read(join(folder, "LICENSE")) };
+});
+
+const escapeHtml = (text) =>
+    text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+
+const inline = (name, text) => {
+    if (/<\/(script|style)/i.test(text)) {
+        throw new Error(`${name} would end the element it is inlined in`);
+    }
+    return text;
+};
+
+const template = read(join(here, "page.html"));
+const scripts = {
+    "@XTERM_JS@": inline("xterm.js", packages[0].script),
+    "@FIT_JS@": inline("addon-fit.js", packages[1].script),
+    "@TERMINAL_JS@": inline("terminal.js", read(join(here, "terminal.js"))),
+};
+let page = template;
+for (const [mark, text] of Object.entries(scripts)) {
+    page = page.replace(mark, () => text);
+}
+
+// Every inline script, as it stands between its tags, is allowed by its hash; the program's
+// block is data, which no policy governs.
+const hashes = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map(
+    ([, body]) => `'sha256-${createHash("sha256").update(body, "utf8").digest("base64")}'`);
+const policy = [
+    "default-src 'none'",
+    `script-src ${hashes.join(" ")} 'wasm-unsafe-eval'`,
+    "style-src 'unsafe-inline'",
+    "img-src data:",
+    "font-src data:",
+    "connect-src 'none'",
+    "base-uri 'none'",
+    "form-action 'none'",
+].join("; ");
+
+const copyrights = packages.flatMap(({ licence }) =>
+    licence.split("\n").filter((line) => line.startsWith("Copyright")).map(
+        (line) => `SPDX-FileCopyrightText: ${line.replace(/^Copyright (\(c\) )?/, "")}`));
+const licences = packages.map(({ name, manifest, licence }) =>
+    `<h4>${name} ${manifest.version} (${manifest.license})</h4>\n<pre>${escapeHtml(licence.trim())}</pre>`);
+const program = readFileSync(programPath).toString("base64").replace(/.{1,100}/g, "$&\n").trimEnd();
+
+const marks = {
+    "@SPDX@": copyrights.join("\n"),
+    "@POLICY@": policy,
+    "@VERSION@": version,
+    "@XTERM_CSS@": inline("xterm.css", read(join(modules, "@xterm/xterm/css/xterm.css"))),
+    "@LICENCES@": licences.join("\n"),
+    "@PROGRAM@": program,
+};
+for (const [mark, text] of Object.entries(marks)) {
+    page = page.replaceAll(mark, () => text);
+}
+writeFileSync(out, page);

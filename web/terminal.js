@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
+// The game in the page: the WebAssembly program, as built for WASI, run in an xterm.js terminal
+// that behaves as a Unix terminal does. What the program writes reaches the terminal with each
+// "\n" turned into CR LF; what is typed is echoed and edited a line at a time, and handed to the
+// program when Enter (or Ctrl-D) sends it. The program's reads wait for that without freezing
+// the page: the build's Asyncify pass lets a read unwind the program's stack and, once input
+// has come, wind it up again where it stood.
+"use strict";
+
+(() => {
+    // The notice of the page's first script, which says in words why there is no game.
+    const say = (text) => {
+        notice.textContent = text;
+        notice.hidden = false;
+    };
+
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.Module !== "function") {
+        say("The game runs as WebAssembly, which this browser lacks or has switched off. " +
+            "Switch it on (or use another browser) and open the page again.");
+        return;
+    }
+
+    // WASI's numbers for what the program is told.
+    const SUCCESS = 0;
+    const BADF = 8;
+    const NOSYS = 52;
+    const CHARACTER_DEVICE = 2;
+    const RIGHTS_READ_WRITE_POLL = (1n << 1n) | (1n << 6n) | (1n << 27n);  // no seek, no tell
+    // The build leaves the program's memory below 4096 unused (--global-base): Asyncify keeps
+    // the unwound stack there, behind two words that say where it starts and ends.
+    const ASYNCIFY_DATA = 16;
+    const ASYNCIFY_END = 4096;
+    // What the program finds in its environment: a terminal that acts on control sequences.
+    const ENVIRONMENT = ["TERM=xterm-256color"];
+
+    const terminal = new Terminal({
+        screenReaderMode: true,
+        scrollback: 1000,
+        cursorBlink: true,
+        fontFamily: "monospace",
+    });
+    const fit = new FitAddon.FitAddon();
+    terminal.loadAddon(fit);
+    terminal.open(document.getElementById("terminal"));
+    fit.fit();
+    window.addEventListener("resize", () => fit.fit());
+    terminal.focus();
+    // For the page's tests, and anyone curious, to read what the terminal holds.
+    window.quindarveltoska = { terminal };
+
+    const encoder = new TextEncoder();
+    const show = (text) => terminal.write(text);
+
+    // The terminal's line discipline: the line being typed, and what Enter or Ctrl-D has sent
+    // (byte arrays, or null for the end of input) that the program has not read yet.
+    let line = "";
+    let sent = [];
+    let wakeReader = null;  // set while the program waits for input
+    let game = null;        // the game being played, or null between games
+
+    const send = (bytes) => {
+        sent.push(bytes);
+        if (wakeReader) {
+            const wake = wakeReader;
+            wakeReader = null;
+            wake();
+        }
+    };
+
+    const type = (data) => {
+        if (!game) {
+            play();  // a key after a game starts the next
+            return;
+        }
+        if (data.startsWith("\x1b")) {
+            return;  // a key's escape sequence (arrows, function keys): not part of a line
+        }
+        let afterReturn = false;
+        for (const c of data) {
+            if (c === "\n" && afterReturn) {
+                afterReturn = false;
+                continue;  // a pasted CR LF is one line's end
+            }
+            afterReturn = c === "\r";
+            if (c === "\r" || c === "\n") {
+                show("\r\n");
+                send(encoder.encode(line + "\n"));
+                line = "";
+            } else if (c === "\x7f" || c === "\b") {
+                if (line.length > 0) {
+                    line = Array.from(line).slice(0, -1).join("");
+                    show("\b \b");
+                }
+            } else if (c === "\x15") {  // Ctrl-U: the whole line
+                show("\b \b".repeat(Array.from(line).length));
+                line = "";
+            } else if (c === "\x04") {  // Ctrl-D: what was typed, or the end of input
+                send(line.length > 0 ? encoder.encode(line) : null);
+                line = "";
+            } else if (c === "\x03") {  // Ctrl-C: the interrupt, which ends the game
+                show("^C\r\n");
+                line = "";
+                game.interrupt();
+                return;
+            } else if (c >= " " || c === "\t") {
+                line += c;
+                show(c);
+            }
+        }
+    };
+    terminal.onData(type);
+
+    class Exit extends Error {
+        constructor(status) {
+            super(`exit ${status}`);
+            this.status = status;
+        }
+    }
+
+    // One run of the program, from its start to its exit.
+    const run = async (module) => {
+        let instance = null;
+        let interrupted = false;
+        const memory = () => new DataView(instance.exports.memory.buffer);
+        const bytes = () => new Uint8Array(instance.exports.memory.buffer);
+
+        // The byte ranges of an array of iovecs.
+        const ranges = (iovs, count) => {
+            const view = memory();
+            const found = [];
+            for (let i = 0; i < count; i++) {
+                found.push([view.getUint32(iovs + 8 * i, true),
+                    view.getUint32(iovs + 8 * i + 4, true)]);
+            }
+            return found;
+        };
+
+        const wasi = {
+            fd_read(fd, iovs, count, readPointer) {
+                if (fd !== 0) {
+                    return BADF;
+                }
+                const exports = instance.exports;
+                if (exports.asyncify_get_state() === 2) {
+                    exports.asyncify_stop_rewind();  // back where it waited: input has come
+                }
+                if (sent.length === 0) {
+                    // Nothing to read yet: unwind, and wait for the terminal.
+                    memory().setUint32(ASYNCIFY_DATA, ASYNCIFY_DATA + 8, true);
+                    memory().setUint32(ASYNCIFY_DATA + 4, ASYNCIFY_END, true);
+                    exports.asyncify_start_unwind(ASYNCIFY_DATA);
+                    return SUCCESS;
+                }
+                let read = 0;
+                if (sent[0] === null) {
+                    sent.shift();  // the end of input: this read finds nothing
+                } else {
+                    // As a terminal hands out input: one line at most.
+                    let chunk = sent[0];
+                    for (const [start, length] of ranges(iovs, count)) {
+                        const taken = Math.min(length, chunk.length);
+                        bytes().set(chunk.subarray(0, taken), start);
+                        chunk = chunk.subarray(taken);
+                        read += taken;
+                        if (chunk.length === 0) {
+                            break;
+                        }
+                    }
+                    if (chunk.length === 0) {
+                        sent.shift();
+                    } else {
+                        sent[0] = chunk;
+                    }
+                }
+                memory().setUint32(readPointer, read, true);
+                return SUCCESS;
+            },
+
+            fd_write(fd, iovs, count, writtenPointer) {
+                if (fd !== 1 && fd !== 2) {
+                    return BADF;
+                }
+                let written = 0;
+                for (const [start, length] of ranges(iovs, count)) {
+                    const text = bytes().slice(start, start + length);
+                    written += length;
+                    // Each LF as CR LF, as a terminal's output processing writes it.
+                    const out = [];
+                    for (const byte of text) {
+                        if (byte === 10) {
+                            out.push(13);
+                        }
+                        out.push(byte);
+                    }
+                    terminal.write(new Uint8Array(out));
+                }
+                memory().setUint32(writtenPointer, written, true);
+                return SUCCESS;
+            },
+
+            fd_fdstat_get(fd, pointer) {
+                if (fd > 2) {
+                    return BADF;
+                }
+                // Input, output and error are one terminal.
+                const view = memory();
+                view.setUint8(pointer, CHARACTER_DEVICE);
+                view.setUint16(pointer + 2, 0, true);
+                view.setBigUint64(pointer + 8, RIGHTS_READ_WRITE_POLL, true);
+                view.setBigUint64(pointer + 16, RIGHTS_READ_WRITE_POLL, true);
+                return SUCCESS;
+            },
+
+            environ_sizes_get(countPointer, sizePointer) {
+                memory().setUint32(countPointer, ENVIRONMENT.length, true);
+                const size = ENVIRONMENT.reduce((sum, entry) => sum + encoder.encode(entry).length + 1, 0);
+                memory().setUint32(sizePointer, size, true);
+                return SUCCESS;
+            },
+
+            environ_get(environPointer, bufferPointer) {
+                let at = bufferPointer;
+                ENVIRONMENT.forEach((entry, i) => {
+                    const encoded = encoder.encode(entry);
+                    memory().setUint32(environPointer + 4 * i, at, true);
+                    bytes().set(encoded, at);
+                    bytes()[at + encoded.length] = 0;
+                    at += encoded.length + 1;
+                });
+                return SUCCESS;
+            },
+
+            clock_time_get(id, precision, timePointer) {
+                // The calendar time, in nanoseconds, as finely as the browser tells it.
+                const milliseconds = performance.timeOrigin + performance.now();
+                memory().setBigUint64(timePointer, BigInt(Math.round(milliseconds * 1e6)), true);
+                return SUCCESS;
+            },
+
+            // The program polls only an input or output that would not wait, which the page's
+            // terminal never is.
+            poll_oneoff() {
+                return NOSYS;
+            },
+
+            proc_exit(status) {
+                throw new Exit(status);
+            },
+        };
+
+        instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi });
+        game.interrupt = () => {
+            interrupted = true;
+            if (wakeReader) {
+                const wake = wakeReader;
+                wakeReader = null;
+                wake();
+            }
+        };
+        const exports = instance.exports;
+        try {
+            exports._start();
+            while (exports.asyncify_get_state() === 1) {
+                exports.asyncify_stop_unwind();
+                if (sent.length === 0) {
+                    await new Promise((resolve) => {
+                        wakeReader = resolve;
+                    });
+                }
+                if (interrupted) {
+                    return null;
+                }
+                exports.asyncify_start_rewind(ASYNCIFY_DATA);
+                exports._start();
+            }
+            return 0;
+        } catch (error) {
+            if (error instanceof Exit) {
+                return error.status;
+            }
+            throw error;
+        }
+    };
+
+    let module = null;  // the program, compiled once
+    const play = async () => {
+        game = { interrupt: () => {} };
+        line = "";
+        sent = [];
+        let ended;
+        try {
+            const status = await run(module);
+            ended = status === null ? "The game was interrupted."
+                : status === 0 ? "The game has ended."
+                : `The game has ended with status ${status}.`;
+        } catch (error) {
+            ended = `The game stopped with an error: ${error.message}.`;
+        }
+        game = null;
+        // On a line of its own, once the terminal has shown all the game wrote.
+        terminal.write("", () => {
+            const lineEnd = terminal.buffer.active.cursorX === 0 ? "" : "\r\n";
+            show(`${lineEnd}\x1b[1m${ended} Press a key to play again.\x1b[0m\r\n`);
+        });
+    };
+
+    // The program, which the page carries as base64.
+    const program = () => {
+        const base64 = document.getElementById("program").textContent.trim();
+        const binary = atob(base64);
+        const decoded = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; i++) {
+            decoded[i] = binary.charCodeAt(i);
+        }
+        return decoded;
+    };
+
+    WebAssembly.compile(program()).then((compiled) => {
+        module = compiled;
+        return play();
+    }).catch((error) => say(`The game could not start: ${error.message}`));
+})();
