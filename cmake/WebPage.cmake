@@ -32,11 +32,13 @@ add_custom_command(OUTPUT ${QUINDARVELTOSKA_WEB_MODULES}/.package-lock.json
     VERBATIM)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/npm)
 
-set(QUINDARVELTOSKA_WEB_PAGE ${CMAKE_CURRENT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.html)
+set(QUINDARVELTOSKA_WEB_PAGE
+    ${CMAKE_CURRENT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.html)
 add_custom_command(OUTPUT ${QUINDARVELTOSKA_WEB_PAGE}
     COMMAND ${NODE_PROGRAM} ${PROJECT_SOURCE_DIR}/web/make-page.mjs ${PROJECT_VERSION}
         $<TARGET_FILE:quindarveltoska> ${QUINDARVELTOSKA_WEB_MODULES} ${QUINDARVELTOSKA_WEB_PAGE}
-    DEPENDS quindarveltoska ${QUINDARVELTOSKA_WEB_MODULES}/.package-lock.json ${PROJECT_SOURCE_DIR}/web/page.html
-        ${PROJECT_SOURCE_DIR}/web/terminal.js ${PROJECT_SOURCE_DIR}/web/make-page.mjs
+    DEPENDS quindarveltoska ${QUINDARVELTOSKA_WEB_MODULES}/.package-lock.json
+        ${PROJECT_SOURCE_DIR}/web/page.html ${PROJECT_SOURCE_DIR}/web/terminal.js
+        ${PROJECT_SOURCE_DIR}/web/make-page.mjs
     VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${QUINDARVELTOSKA_WEB_PAGE})

@@ -73,7 +73,8 @@ const copyrights = packages.flatMap(({ licence }) =>
     licence.split("\n").filter((line) => line.startsWith("Copyright")).map(
         (line) => `SPDX-FileCopyrightText: ${line.replace(/^Copyright (\(c\) )?/, "")}`));
 const licences = packages.map(({ name, manifest, licence }) =>
-    `<h4>${name} ${manifest.version} (${manifest.license})</h4>\n<pre>${escapeHtml(licence.trim())}</pre>`);
+    `<h4>${name} ${manifest.version} (${manifest.license})</h4>\n` +
+    `<pre>${escapeHtml(licence.trim())}</pre>`);
 const program = readFileSync(programPath).toString("base64").replace(/.{1,100}/g, "$&\n").trimEnd();
 
 const marks = {

@@ -215,7 +215,8 @@
 
             environ_sizes_get(countPointer, sizePointer) {
                 memory().setUint32(countPointer, ENVIRONMENT.length, true);
-                const size = ENVIRONMENT.reduce((sum, entry) => sum + encoder.encode(entry).length + 1, 0);
+                const size = ENVIRONMENT.reduce(
+                    (sum, entry) => sum + encoder.encode(entry).length + 1, 0);
                 memory().setUint32(sizePointer, size, true);
                 return SUCCESS;
             },

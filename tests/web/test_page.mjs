@@ -139,7 +139,8 @@ const playSession = async (browser) => {
         .replace("%d", "9"));
     check(allText(afterGuess).includes(["abc", "0", ...shown(TEXTS.higher),
         withNumber(shown(TEXTS.tries_left)[0], 9)].join("\n")),
-        "abc passed over, 7 rubbed out, and 0 judged HIGHER with 9 tries left", allText(afterGuess));
+        "abc passed over, 7 rubbed out, and 0 judged HIGHER with 9 tries left",
+        allText(afterGuess));
 
     await enter(page, "0");
     await waitFor(page, "the hint for the second 0", withNumber(shown(TEXTS.tries_left)[0], 8));
@@ -180,7 +181,8 @@ const playSession = async (browser) => {
     await page.setViewport({ width: 600, height: 400 });
     const after = await waitFor(page, "a terminal fitted to a smaller window",
         (state) => state.cols < before.cols && state.rows < before.rows);
-    check(after.cols >= 40 && after.rows >= 10, "the fitted terminal is usable", JSON.stringify(after));
+    check(after.cols >= 40 && after.rows >= 10, "the fitted terminal is usable",
+        JSON.stringify(after));
 
     check(problems.length === 0, "no error and no blocked content", problems.join("\n"));
     // A data: address is the page's own content (xterm.js's font), not a request that leaves it.
