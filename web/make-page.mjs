@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-// node make-page.mjs VERSION PROGRAM NODE_MODULES OUT: makes the one page that plays the game,
-// OUT, from page.html beside this script: the terminal (xterm.js and its fit add-on, from
-// NODE_MODULES), the page's own script (terminal.js), and PROGRAM, the .wasm, in base64, all
+// node make-page.mjs VERSION PROGRAM NODE_MODULES OUT [SCRIPT]: makes the one page that plays
+// the game, OUT, from page.html beside this script: the terminal (xterm.js and its fit add-on,
+// from NODE_MODULES), the page's own script (terminal.js, or SCRIPT in its place: the
+// benchmark's page that only writes the banner), and PROGRAM, the .wasm, in base64, all
 // inline. Its Content-Security-Policy lets the page run those scripts and compile the
 // program, and nothing else: no connection, no other script, no frame, no form.
 //
@@ -13,9 +14,9 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const [version, programPath, modules, out] = process.argv.slice(2);
+const [version, programPath, modules, out, script] = process.argv.slice(2);
 if (!out) {
-    console.error("usage: node make-page.mjs VERSION PROGRAM NODE_MODULES OUT");
+    console.error("usage: node make-page.mjs VERSION PROGRAM NODE_MODULES OUT [SCRIPT]");
     process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -47,7 +48,7 @@ const template = read(join(here, "page.html"));
 const scripts = {
     "@XTERM_JS@": inline("xterm.js", packages[0].script),
     "@FIT_JS@": inline("addon-fit.js", packages[1].script),
-    "@TERMINAL_JS@": inline("terminal.js", read(join(here, "terminal.js"))),
+    "@TERMINAL_JS@": inline("terminal.js", read(script || join(here, "terminal.js"))),
 };
 let page = template;
 for (const [mark, text] of Object.entries(scripts)) {

@@ -251,7 +251,9 @@
             },
         };
 
-        instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi });
+        // At once rather than awaited: the program then runs up to its first read, the banner
+        // written, before the browser draws the page's first frame.
+        instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: wasi });
         game.interrupt = () => {
             interrupted = true;
             if (wakeReader) {
@@ -318,7 +320,19 @@
         return decoded;
     };
 
-    WebAssembly.compile(program()).then((compiled) => {
+    // Compiled at once too, unless the browser allows that only for smaller programs.
+    const compile = async () => {
+        const bytes = program();
+        try {
+            return new WebAssembly.Module(bytes);
+        } catch (error) {
+            if (error instanceof RangeError) {
+                return WebAssembly.compile(bytes);
+            }
+            throw error;
+        }
+    };
+    compile().then((compiled) => {
         module = compiled;
         return play();
     }).catch((error) => say(`The game could not start: ${error.message}`));

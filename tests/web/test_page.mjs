@@ -197,7 +197,10 @@ const whenTheGameCannotStart = async (browser) => {
     for (const [breakage, expected] of [
         [() => { delete globalThis.WebAssembly; }, /WebAssembly/],
         [() => {
-            WebAssembly.compile = () => Promise.reject(new Error("out of memory"));
+            WebAssembly.Module = function Module() {
+                throw new WebAssembly.CompileError("out of memory");
+            };
+            WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError("out of memory"));
         }, /could not start.*out of memory/],
     ]) {
         const page = await browser.newPage();
