@@ -311,7 +311,8 @@ class InATerminal(unittest.TestCase):
 
     def setUp(self):
         if WINDOWS:
-            self.skipTest("Wine gives the program a console of its own: the tmux check covers it")
+            self.skipTest("Wine gives the program a console of its own:"
+                          " the rendered-screen test covers it")
 
     def start(self, term="xterm", command=None):
         """Starts the game in a terminal that says it is `term` (None: says nothing), or
