@@ -114,12 +114,13 @@ void flush_output() {
     state.held_size = 0;
 }
 
+// Adds to what is held; a text longer than the room left is written out a full buffer at a time.
 void hold(const char* bytes, std::size_t size) {
     while (size > 0) {
         if (state.held_size == sizeof state.held) {
             flush_output();
         }
-        std::size_t room = sizeof state.held - state.held_size;
+        const std::size_t room = sizeof state.held - state.held_size;
         const std::size_t taken = size < room ? size : room;
         std::memcpy(state.held + state.held_size, bytes, taken);
         state.held_size += taken;
