@@ -5,14 +5,16 @@
 """End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
 
     test_game.py [--timeout SECONDS] [--tmux TMUX] [--windows [--console-probe PROBE]]
-                 COMMAND... [-- UNITTEST-ARGUMENTS...]
+                 [--wasi] COMMAND... [-- UNITTEST-ARGUMENTS...]
 
 COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
 --windows the game is expected to write CRLF line ends, and the terminal sessions, which need a
 Unix terminal, are reported as skipped; PROBE (console_mode_probe.exe) then runs the game on the
-rendered screen and tells the console's mode after it. --timeout is how long any one wait may
-take (10 s; give an emulator more). TMUX is the tmux that renders the screen (the one on PATH
-unless given). Arguments after -- go to unittest, to pick tests by name:
+rendered screen and tells the console's mode after it. With --wasi the game is the WebAssembly
+program, which COMMAND runs under Node's WASI (node tests/web/run-wasi.mjs PROGRAM.wasm), and
+what Node does in its place (a closed standard descriptor) is reported as skipped. --timeout
+is how long any one wait may take (10 s; give an emulator more). TMUX is the tmux that renders
+the screen (the one on PATH unless given). Arguments after -- go to unittest, to pick tests by name:
     test_game.py build/debug/quindarveltoska -- -k lost_round
 
 Every text of the game is compared with tests/game_texts.json, the one copy the tests keep.
