@@ -11,8 +11,9 @@ find_program(NODE_PROGRAM node REQUIRED)
 find_program(NPM_PROGRAM npm REQUIRED)
 
 # Asyncify keeps the stack of a read that waits in the first 4096 bytes of memory, which the
-# linker leaves unused (web/terminal.js knows the range).
-target_link_options(quindarveltoska PRIVATE -Wl,--global-base=4096 -Wl,--strip-all)
+# linker leaves unused; web/terminal.js reads where they end from the exported __global_base.
+target_link_options(quindarveltoska PRIVATE -Wl,--global-base=4096 -Wl,--export=__global_base
+    -Wl,--strip-all)
 # fd_read is the one call that may have to wait. The producers section names the compilers.
 add_custom_command(TARGET quindarveltoska POST_BUILD
     COMMAND ${WASM_OPT} -Os --asyncify
@@ -38,7 +39,8 @@ add_custom_command(OUTPUT ${QUINDARVELTOSKA_WEB_PAGE}
     COMMAND ${NODE_PROGRAM} ${PROJECT_SOURCE_DIR}/web/make-page.mjs ${PROJECT_VERSION}
         $<TARGET_FILE:quindarveltoska> ${QUINDARVELTOSKA_WEB_MODULES} ${QUINDARVELTOSKA_WEB_PAGE}
     DEPENDS quindarveltoska ${QUINDARVELTOSKA_WEB_MODULES}/.package-lock.json
-        ${PROJECT_SOURCE_DIR}/web/page.html ${PROJECT_SOURCE_DIR}/web/terminal.js
+        ${PROJECT_SOURCE_DIR}/web/page.html ${PROJECT_SOURCE_DIR}/web/screen.js
+        ${PROJECT_SOURCE_DIR}/web/terminal.js
         ${PROJECT_SOURCE_DIR}/web/make-page.mjs
     VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${QUINDARVELTOSKA_WEB_PAGE})

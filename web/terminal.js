@@ -28,27 +28,14 @@
     const NOSYS = 52;
     const CHARACTER_DEVICE = 2;
     const RIGHTS_READ_WRITE_POLL = (1n << 1n) | (1n << 6n) | (1n << 27n);  // no seek, no tell
-    // The build leaves the program's memory below 4096 unused (--global-base): Asyncify keeps
-    // the unwound stack there, behind two words that say where it starts and ends.
+    // The build leaves the program's memory below its data unused (--global-base, which it
+    // exports as __global_base): Asyncify keeps the unwound stack there, behind two words that
+    // say where it starts and ends.
     const ASYNCIFY_DATA = 16;
-    const ASYNCIFY_END = 4096;
     // What the program finds in its environment: a terminal that acts on control sequences.
     const ENVIRONMENT = ["TERM=xterm-256color"];
 
-    const terminal = new Terminal({
-        screenReaderMode: true,
-        scrollback: 1000,
-        cursorBlink: true,
-        fontFamily: "monospace",
-    });
-    const fit = new FitAddon.FitAddon();
-    terminal.loadAddon(fit);
-    terminal.open(document.getElementById("terminal"));
-    fit.fit();
-    window.addEventListener("resize", () => fit.fit());
-    terminal.focus();
-    // For the page's tests, and anyone curious, to read what the terminal holds.
-    window.quindarveltoska = { terminal };
+    const { terminal } = window.quindarveltoska;  // made by screen.js
 
     const encoder = new TextEncoder();
     const show = (text) => terminal.write(text);
@@ -149,7 +136,7 @@
                 if (sent.length === 0) {
                     // Nothing to read yet: unwind, and wait for the terminal.
                     memory().setUint32(ASYNCIFY_DATA, ASYNCIFY_DATA + 8, true);
-                    memory().setUint32(ASYNCIFY_DATA + 4, ASYNCIFY_END, true);
+                    memory().setUint32(ASYNCIFY_DATA + 4, exports.__global_base.value, true);
                     exports.asyncify_start_unwind(ASYNCIFY_DATA);
                     return SUCCESS;
                 }
