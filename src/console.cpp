@@ -36,12 +36,17 @@ enum class Cursor {
     after_typing,     // typing that no Enter ended: the player pressed Ctrl-D
 };
 
-// Everything the console knows of the run, in one place, so that a test starts afresh with one
-// assignment.
-struct ConsoleState {
-    int input = 0;  // the descriptors read and written: standard input and output, or a test's
+// The descriptors the console reads and writes: standard input and output, or a test's.
+struct Files {
+    int input = 0;
     int output = 1;
+};
+Files files;
 
+// Everything the console knows of the run, in one place, so that a test starts afresh with one
+// assignment. All of it starts as zero bytes, so that its buffers take no room in the program's
+// file (a member that started otherwise would put the whole of it in the initialised data).
+struct ConsoleState {
     // The input as the system hands it out: from a terminal, one typed line at a time, or what
     // was typed before a Ctrl-D.
     char read_ahead[4096] = {};
@@ -93,14 +98,14 @@ void note_echo_of(long got);
 
 bool output_is_terminal() {
     if (!state.output_terminal.has_value()) {
-        state.output_terminal = is_terminal(state.output);
+        state.output_terminal = is_terminal(files.output);
     }
     return *state.output_terminal;
 }
 
 bool input_is_terminal() {
     if (!state.input_terminal.has_value()) {
-        state.input_terminal = is_terminal(state.input);
+        state.input_terminal = is_terminal(files.input);
     }
     return *state.input_terminal;
 }
@@ -108,7 +113,7 @@ bool input_is_terminal() {
 // Writes out what is held, and keeps the failure if it could not be written.
 void flush_output() {
     if (state.held_size > 0 && !state.output_failed &&
-        !write_all(state.output, state.held, state.held_size)) {
+        !write_all(files.output, state.held, state.held_size)) {
         state.output_failed = true;
     }
     state.held_size = 0;
@@ -135,7 +140,7 @@ void hold(const char* text) { hold(text, std::strlen(text)); }
 // too, and the failure is kept.
 int next_char() {
     if (state.next == state.end) {
-        const long got = read_some(state.input, state.read_ahead, sizeof state.read_ahead);
+        const long got = read_some(files.input, state.read_ahead, sizeof state.read_ahead);
         if (input_is_terminal()) {
             note_echo_of(got);
         }
@@ -307,13 +312,8 @@ int finish_output() {
 void console_write_out() { flush_output(); }
 
 void console_use_files(int input, int output) {
+    files = Files{input >= 0 ? input : 0, output >= 0 ? output : 1};
     state = ConsoleState{};
-    if (input >= 0) {
-        state.input = input;
-    }
-    if (output >= 0) {
-        state.output = output;
-    }
 }
 
 #ifdef _WIN32
@@ -366,7 +366,7 @@ void note_echo_of(long got) {
 // sequences is sent is what every test sends.
 class StandardOutputConsole final : public WindowsConsole {
 public:
-    StandardOutputConsole() : screen_(handle_of(state.output)), in_use_(screen_) {}
+    StandardOutputConsole() : screen_(handle_of(files.output)), in_use_(screen_) {}
     ~StandardOutputConsole() override { close_off_screen_buffer(); }
     StandardOutputConsole(const StandardOutputConsole&) = delete;
     StandardOutputConsole& operator=(const StandardOutputConsole&) = delete;
