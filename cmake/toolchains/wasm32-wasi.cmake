@@ -17,7 +17,8 @@ set(CMAKE_SYSROOT /usr)
 include(${CMAKE_CURRENT_LIST_DIR}/NoHostFlags.cmake)
 # With /usr as the root, clang would also search the host's own headers (/usr/include) after
 # WASI's; only WASI's C++ and C headers are searched, and clang's own.
-set(wasi_includes "-nostdlibinc -isystem /usr/include/${triple}/c++/v1 -isystem /usr/include/${triple}")
+set(wasi_includes
+    "-nostdlibinc -isystem /usr/include/${triple}/c++/v1 -isystem /usr/include/${triple}")
 set(CMAKE_C_FLAGS_INIT "${wasi_includes}")
 set(CMAKE_CXX_FLAGS_INIT "${wasi_includes}")
 # The link is given the compile flags too, which name headers that it has no use for.
