@@ -8,84 +8,22 @@
 // (tests/game_texts.json), that each clearing leaves the view and the scrollback empty, that
 // the page asked for nothing but itself, and that it says so in words when WebAssembly is off.
 // Exits 1 at the first failure, saying what it expected.
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+import {
+    TIMEOUT, allText, check, close, gameTexts, launch as launchBrowser, puppeteerFrom,
+    reportFailures, shown, terminalState, waitFor, withNumber,
+} from "./browser.mjs";
 
 const [browserName, executablePath, modules, pagePath, textsPath] = process.argv.slice(2);
 if (!pagePath) {
     console.error("usage: node test_page.mjs chrome|firefox EXECUTABLE NODE_MODULES PAGE [TEXTS]");
     process.exit(2);
 }
-const here = dirname(fileURLToPath(import.meta.url));
-const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
-const textsFile = textsPath || join(here, "..", "game_texts.json");
-const TEXTS = Object.fromEntries(Object.entries(JSON.parse(readFileSync(textsFile, "utf8")))
-    .map(([name, lines]) => [name, lines.join("")]));
+const puppeteer = puppeteerFrom(modules);
+const TEXTS = gameTexts(textsPath);
 const pageUrl = pathToFileURL(resolve(pagePath)).href;
-const TIMEOUT = 20000;
-
-// The texts as the terminal shows them: lines, without blanks at their ends.
-const shown = (text) => text.replace(/\n$/, "").split("\n").map((line) => line.trimEnd());
-const withNumber = (text, number) => text.replace("%d", String(number));
-
-class Failure extends Error {}
-const check = (condition, what, found) => {
-    if (!condition) {
-        throw new Failure(`${what}${found === undefined ? "" : `\nfound:\n${found}`}`);
-    }
-};
-
-const launch = (extra = {}) => {
-    const profile = mkdtempSync(join(tmpdir(), "quindarveltoska-browser-"));
-    const asRoot = process.getuid?.() === 0;
-    const options = browserName === "firefox"
-        ? { browser: "firefox", executablePath, headless: true, userDataDir: profile,
-            extraPrefsFirefox: extra.prefs || {} }
-        : { browser: "chrome", executablePath, headless: true, userDataDir: profile,
-            args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--disable-quic",
-                ...(asRoot ? ["--no-sandbox"] : []), ...(extra.args || [])] };
-    return puppeteer.launch({ ...options, protocolTimeout: TIMEOUT }).then((browser) => {
-        browser.profile = profile;
-        return browser;
-    });
-};
-
-const close = async (browser) => {
-    await browser.close();
-    rmSync(browser.profile, { recursive: true, force: true });
-};
-
-// The terminal's lines: the whole buffer, the view, and how many lines scrolled out of it.
-const terminalState = (page) => page.evaluate(() => {
-    const { terminal } = window.quindarveltoska;
-    const buffer = terminal.buffer.active;
-    const lines = [];
-    for (let i = 0; i < buffer.length; i++) {
-        lines.push(buffer.getLine(i).translateToString(true));
-    }
-    return { lines, view: lines.slice(buffer.baseY), scrolledOut: buffer.baseY,
-        cols: terminal.cols, rows: terminal.rows };
-});
-
-const allText = (state) => state.lines.join("\n").replace(/\n+$/, "");
-
-// Waits until the terminal holds `what` (a string) or `what(state)` says so.
-const waitFor = async (page, description, what) => {
-    const holds = typeof what === "function" ? what : (state) => allText(state).includes(what);
-    const deadline = Date.now() + TIMEOUT;
-    let state;
-    while (!holds(state = await terminalState(page))) {
-        if (Date.now() > deadline) {
-            throw new Failure(`the terminal never showed ${description}:\n${allText(state)}`);
-        }
-        await new Promise((done) => setTimeout(done, 50));
-    }
-    return state;
-};
+const launch = (extra) => launchBrowser(puppeteer, browserName, executablePath, extra);
 
 const keys = async (page, text) => page.keyboard.type(text);
 const enter = async (page, text) => {
@@ -215,7 +153,7 @@ const whenTheGameCannotStart = async (browser) => {
     }
 };
 
-try {
+await reportFailures(browserName, async () => {
     const browser = await launch();
     try {
         console.log(`${browserName}: ${await browser.version()}`);
@@ -227,7 +165,4 @@ try {
     } finally {
         await close(browser);
     }
-} catch (error) {
-    console.error(`${browserName}: ${error instanceof Failure ? "" : "error: "}${error.message}`);
-    process.exit(1);
-}
+});

@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
+// What the page's tests and its benchmark share: the browsers, started the same way, the
+// game's texts as the terminal shows them, and reading and waiting on the page's terminal.
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+// How long a test waits for the page to show something before it fails.
+export const TIMEOUT = 20000;
+
+// puppeteer-core, from the build's NODE_MODULES.
+export const puppeteerFrom = (modules) =>
+    createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
+
+// Chromium's flags for a quiet, repeatable run: no GPU, no first-run pages and no traffic of
+// its own; as root, without its sandbox, which refuses root.
+export const CHROMIUM_ARGS = [
+    "--disable-gpu", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--disable-quic",
+    ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+];
+
+// Starts BROWSER (chrome or firefox, the program EXECUTABLE) headless with a profile of its
+// own, which close() removes. `extra.args` are more Chromium flags, `extra.prefs` Firefox
+// preferences.
+export const launch = async (puppeteer, browserName, executablePath, extra = {}) => {
+    const profile = mkdtempSync(join(tmpdir(), "quindarveltoska-browser-"));
+    const options = browserName === "firefox"
+        ? { browser: "firefox", executablePath, headless: true, userDataDir: profile,
+            extraPrefsFirefox: extra.prefs || {} }
+        : { browser: "chrome", executablePath, headless: true, userDataDir: profile,
+            args: [...CHROMIUM_ARGS, ...(extra.args || [])] };
+    const browser = await puppeteer.launch({ ...options, protocolTimeout: TIMEOUT });
+    browser.profile = profile;
+    return browser;
+};
+
+export const close = async (browser) => {
+    await browser.close();
+    rmSync(browser.profile, { recursive: true, force: true });
+};
+
+// The game's texts (tests/game_texts.json, or TEXTS_FILE), each one string.
+export const gameTexts = (textsFile = join(here, "..", "game_texts.json")) =>
+    Object.fromEntries(Object.entries(JSON.parse(readFileSync(textsFile, "utf8")))
+        .map(([name, lines]) => [name, lines.join("")]));
+
+// A text as the terminal shows it: lines, without blanks at their ends.
+export const shown = (text) => text.replace(/\n$/, "").split("\n").map((line) => line.trimEnd());
+export const withNumber = (text, number) => text.replace("%d", String(number));
+
+export class Failure extends Error {}
+export const check = (condition, what, found) => {
+    if (!condition) {
+        throw new Failure(`${what}${found === undefined ? "" : `\nfound:\n${found}`}`);
+    }
+};
+
+// The terminal's lines: the whole buffer, the view, and how many lines scrolled out of it.
+export const terminalState = (page) => page.evaluate(() => {
+    const { terminal } = window.quindarveltoska;
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; i++) {
+        lines.push(buffer.getLine(i).translateToString(true));
+    }
+    return { lines, view: lines.slice(buffer.baseY), scrolledOut: buffer.baseY,
+        cols: terminal.cols, rows: terminal.rows,
+        cursor: { x: buffer.cursorX, y: buffer.cursorY } };
+});
+
+export const allText = (state) => state.lines.join("\n").replace(/\n+$/, "");
+
+// Waits until the terminal holds `what` (a string) or `what(state)` says so.
+export const waitFor = async (page, description, what) => {
+    const holds = typeof what === "function" ? what : (state) => allText(state).includes(what);
+    const deadline = Date.now() + TIMEOUT;
+    let state;
+    while (!holds(state = await terminalState(page))) {
+        if (Date.now() > deadline) {
+            throw new Failure(`the terminal never showed ${description}:\n${allText(state)}`);
+        }
+        await new Promise((done) => setTimeout(done, 50));
+    }
+    return state;
+};
+
+// Runs `body`, and on a failure says which browser and what, and exits 1.
+export const reportFailures = async (browserName, body) => {
+    try {
+        await body();
+    } catch (error) {
+        console.error(`${browserName}: ${error instanceof Failure ? "" : "error: "}${error.message}`);
+        process.exit(1);
+    }
+};
