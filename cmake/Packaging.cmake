@@ -31,17 +31,19 @@ endforeach()
 add_custom_target(documents ALL DEPENDS quindarveltoska.6.gz changelog.gz)
 
 if(WIN32)
-    # The zip unpacks into a folder of its own, with the read-me and the licence in Windows'
-    # line ends, under the names Windows players open.
+    # The zip unpacks into a folder of its own, with the read-me, the licence and the notices of
+    # the libraries inside the program (cmake/Notices.cmake) in Windows' line ends, under the
+    # names Windows players open.
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
         ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
         @ONLY NEWLINE_STYLE CRLF)
     install(TARGETS quindarveltoska RUNTIME DESTINATION .)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
-        DESTINATION .)
+        ${QUINDARVELTOSKA_NOTICES} DESTINATION .)
 elseif(QUINDARVELTOSKA_STATIC_PIE)
-    # The program, its manual page, the licence and a read-me for players, side by side.
+    # The program, its manual page, the licence, the notices of the libraries linked into it
+    # (cmake/Notices.cmake) and a read-me for players, side by side.
     # The oldest kernel that the C library's start-up files accept, as `file` reads it.
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
         set(QUINDARVELTOSKA_OLDEST_KERNEL 3.7)
@@ -52,7 +54,7 @@ elseif(QUINDARVELTOSKA_STATIC_PIE)
         ${CMAKE_CURRENT_BINARY_DIR}/README @ONLY)
     install(TARGETS quindarveltoska RUNTIME DESTINATION .)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quindarveltoska.6 ${PROJECT_SOURCE_DIR}/LICENSE
-        ${CMAKE_CURRENT_BINARY_DIR}/README DESTINATION .)
+        ${QUINDARVELTOSKA_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/README DESTINATION .)
 else()
     set(QUINDARVELTOSKA_GAMES_DIR games CACHE STRING "Where the program goes, under the prefix")
     install(TARGETS quindarveltoska RUNTIME DESTINATION ${QUINDARVELTOSKA_GAMES_DIR})

@@ -38,7 +38,9 @@ set(QUINDARVELTOSKA_WEB_PAGE
 add_custom_command(OUTPUT ${QUINDARVELTOSKA_WEB_PAGE}
     COMMAND ${NODE_PROGRAM} ${PROJECT_SOURCE_DIR}/web/make-page.mjs ${PROJECT_VERSION}
         $<TARGET_FILE:quindarveltoska> ${QUINDARVELTOSKA_WEB_MODULES} ${QUINDARVELTOSKA_WEB_PAGE}
+        --notices=${QUINDARVELTOSKA_NOTICES}
     DEPENDS quindarveltoska ${QUINDARVELTOSKA_WEB_MODULES}/.package-lock.json
+        ${QUINDARVELTOSKA_NOTICES}
         ${PROJECT_SOURCE_DIR}/web/page.html ${PROJECT_SOURCE_DIR}/web/screen.js
         ${PROJECT_SOURCE_DIR}/web/terminal.js
         ${PROJECT_SOURCE_DIR}/web/make-page.mjs

@@ -6,7 +6,9 @@
 // from NODE_MODULES), the page's own scripts (screen.js, which makes the terminal, and
 // terminal.js, which plays the game in it, or SCRIPT in its place: the benchmark's page that
 // only writes the banner), and PROGRAM, the .wasm, in base64, all inline. Its Content-Security-Policy lets the page run those scripts and compile the
-// program, and nothing else: no connection, no other script, no frame, no form.
+// program, and nothing else: no connection, no other script, no frame, no form. Its licences are
+// the inlined packages' and, given --notices=FILE among the arguments, FILE: the notices of the
+// libraries linked into the program (packaging/notices).
 //
 // The page is made of its inputs alone, byte for byte, so that a rebuild gives the same page.
 import { createHash } from "node:crypto";
@@ -14,9 +16,15 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const [version, programPath, modules, out, script] = process.argv.slice(2);
+const noticesOption = "--notices=";
+const options = process.argv.slice(2);
+const noticesPath = options.find((option) => option.startsWith(noticesOption))
+    ?.slice(noticesOption.length);
+const [version, programPath, modules, out, script] =
+    options.filter((option) => !option.startsWith(noticesOption));
 if (!out) {
-    console.error("usage: node make-page.mjs VERSION PROGRAM NODE_MODULES OUT [SCRIPT]");
+    console.error(
+        "usage: node make-page.mjs [--notices=FILE] VERSION PROGRAM NODE_MODULES OUT [SCRIPT]");
     process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -77,6 +85,12 @@ const copyrights = packages.flatMap(({ licence }) =>
 const licences = packages.map(({ name, manifest, licence }) =>
     `<h4>${name} ${manifest.version} (${manifest.license})</h4>\n` +
     `<pre>${escapeHtml(licence.trim())}</pre>`);
+if (noticesPath) {
+    // The libraries that the linker put into the program, as packaging/notices says them: which,
+    // at which versions, their licences and where their source is.
+    licences.push("<h4>The libraries inside the program</h4>\n" +
+        `<pre>${escapeHtml(read(noticesPath).trimEnd())}</pre>`);
+}
 const program = readFileSync(programPath).toString("base64").replace(/.{1,100}/g, "$&\n").trimEnd();
 
 const marks = {
