@@ -156,16 +156,16 @@ const files = readdirSync(release)
     .filter((name) => name !== "SHA256SUMS" && name !== bomName)
     .sort();
 const components = files.map((file) => {
-    const component = {
-        "bom-ref": file,
-        type: "file",
-        name: file,
-        version: buildinfo.version,
-        hashes: [{ alg: "SHA-256", content: sha256(join(release, file)) }],
-    };
+    const component = { "bom-ref": file, type: "file", name: file, version: buildinfo.version };
     if (file === "BUILDINFO") {
+        // The record of the machine that built the release, which another builder's may word
+        // otherwise (the times of its package lists) while every other file is the same: its
+        // checksum is in SHA256SUMS, and this document stays the same for both.
+        component.description = "how the release was built: the commit, the time stamp, the " +
+            "tools and the Debian packages used";
         return component;
     }
+    component.hashes = [{ alg: "SHA-256", content: sha256(join(release, file)) }];
     const inside = [game(file)];
     const preset = presetOf(file);
     if (preset) {
