@@ -54,7 +54,7 @@ if(carries_libraries)
         set(QUINDARVELTOSKA_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES)
         set(title "for browsers, as WebAssembly")
         set(preset web)
-        set(options "")
+        set(options --licence-file=)  # the page has no file beside it
     else()
         set(QUINDARVELTOSKA_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES)
         set(title "for Linux on ${CMAKE_SYSTEM_PROCESSOR}")
