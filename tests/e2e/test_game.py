@@ -408,14 +408,53 @@ class InATerminal(unittest.TestCase):
         self.assertTrue(self.end(game).endswith(on_terminal(MENU_PROMPT + "\n")))
 
     def test_text_then_the_end_twice_in_a_round_ends_the_run(self):
-        # The first Ctrl-D hands out "abc", which is passed over; the second is the end.
-        game = self.start()
+        # The first Ctrl-D hands out the text, which is passed over; the second is the end, which
+        # the read that met it after the text has already seen: nothing more is read, and the
+        # game ends the typed line and writes no hint. "-" is a sign with no digits, whose read
+        # meets the end itself; "abc" leaves it for the skip after it.
+        for typed in ["abc", "-", "+"]:
+            with self.subTest(typed=typed):
+                game = self.start()
+                game.sendline("1")
+                game.expect_exact(on_terminal(ROUND_PROMPT))
+                game.send(typed)
+                game.sendeof()
+                game.sendeof()
+                transcript = self.end(game)
+                self.assertTrue(transcript.endswith(
+                    CLEAR + on_terminal(ROUND_PROMPT) + typed.encode() + b"\r\n"), transcript)
+
+    def test_a_line_cut_off_at_the_menu_is_not_ended_again_after_the_clearing(self):
+        # "1 " and Ctrl-D leave the typed line open. A clearing puts the cursor at the top left
+        # corner, so the round's prompt follows it at once; where no clearing is sent, the game
+        # ends the typed line itself.
+        for term, between in [("xterm", CLEAR), ("dumb", b"\r\n")]:
+            with self.subTest(term=term):
+                game = self.start(term)
+                game.send("1 ")
+                game.sendeof()
+                game.expect_exact(on_terminal(ROUND_PROMPT))
+                game.sendeof()
+                self.assertIn(on_terminal(MENU_PROMPT) + b"1 " + between
+                              + on_terminal(ROUND_PROMPT), self.end(game))
+
+    def test_typing_cut_off_is_not_ended_in_the_output_when_that_is_a_file(self):
+        # Input from the terminal, output to a file: the terminal's open line is nowhere in the
+        # file, which holds the game's texts byte for byte, and nothing else.
+        output = os.path.join(self.enterContext(tempfile.TemporaryDirectory()), "output")
+        game = pexpect.spawn("sh", ["-c", 'exec "$@" >' + shlex.quote(output), "sh"] + GAME,
+                             timeout=TIMEOUT, env=environment())
+        self.addCleanup(game.close, force=True)
         game.sendline("1")
-        game.expect_exact(on_terminal(ROUND_PROMPT))
-        game.send("abc")
+        game.send("7")
         game.sendeof()
         game.sendeof()
-        self.end(game)
+        game.expect(pexpect.EOF)
+        game.close()
+        self.assertEqual(game.exitstatus, 0)
+        with open(output, "rb") as written:
+            self.assertIn(written.read(), [(BANNER + ROUND_PROMPT + hint).encode() for hint in
+                                           (higher(9), lower(9), WELL_DONE)])
 
     def test_quitting_at_the_menu_does_not_clear(self):
         game = self.start()
