@@ -4,7 +4,8 @@
 
 """End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
 
-    test_game.py [--timeout SECONDS] [--tmux TMUX] [--windows [--console-probe PROBE]]
+    test_game.py [--timeout SECONDS] [--tmux TMUX] [--strace STRACE]
+                 [--windows [--console-probe PROBE]]
                  [--wasi] COMMAND... [-- UNITTEST-ARGUMENTS...]
 
 COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
@@ -14,7 +15,8 @@ rendered screen and tells the console's mode after it. With --wasi the game is t
 program, which COMMAND runs under Node's WASI (node tests/web/run-wasi.mjs PROGRAM.wasm), and
 what Node does in its place (a closed standard descriptor) is reported as skipped. --timeout
 is how long any one wait may take (10 s; give an emulator more). TMUX is the tmux that renders
-the screen (the one on PATH unless given). Arguments after -- go to unittest, to pick tests by name:
+the screen (the one on PATH unless given); STRACE the strace that counts the game's writes (the
+one on PATH unless given). Arguments after -- go to unittest, to pick tests by name:
     test_game.py build/debug/quindarveltoska -- -k lost_round
 
 Every text of the game is compared with tests/game_texts.json, the one copy the tests keep.
@@ -45,6 +47,7 @@ WINDOWS = False
 WASI = False
 CONSOLE_PROBE = None
 TMUX = "tmux"
+STRACE = "strace"
 TIMEOUT = 10  # a hang shows soon; an emulator is given more by --timeout
 
 
@@ -514,6 +517,98 @@ class InATerminal(unittest.TestCase):
                 self.assertRegex(transcript, stream_ends)
 
 
+class WriteCounts(unittest.TestCase):
+    """How often the game calls write(2), as strace sees it: once for all that answers one line
+    of input, however many answers the line holds, and otherwise only when its 4,096 bytes of
+    held text are full."""
+
+    HELD = 4096
+    CALL = re.compile(r"^(read|write)\((\d+),.*\)\s+= (-?\d+)", re.MULTILINE)
+
+    def setUp(self):
+        if WINDOWS or WASI:
+            self.skipTest("strace sees the system calls of Wine or Node, not the game's own")
+
+    def traced(self, start):
+        """Runs `start(command, trace)`, which starts the game under strace as `command`, writing
+        the trace to the file `trace`; returns what followed each read of standard input: the
+        read's count and the sizes of the writes to standard output after it, and before the
+        first read, None and the writes before it."""
+        trace = os.path.join(self.enterContext(tempfile.TemporaryDirectory()), "trace")
+        start([STRACE, "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0",
+               "-o", trace] + GAME, trace)
+        with open(trace, encoding="utf-8") as calls:
+            found = self.CALL.findall(calls.read())
+        if not found:
+            self.fail(f"{STRACE} traced no call: can it trace here (ptrace)?")
+        segments = [(None, [])]
+        for call, descriptor, result in found:
+            if call == "read" and descriptor == "0":
+                segments.append((int(result), []))
+            elif call == "write" and descriptor == "1":
+                segments[-1][1].append(int(result))
+        return segments
+
+    def test_all_that_answers_one_line_on_a_terminal_is_one_write(self):
+        for lines, shown in [
+                (["1"], [CLEAR + on_terminal(ROUND_PROMPT)]),
+                (["1 200 0 200"],
+                 [CLEAR + on_terminal(ROUND_PROMPT + lower(9) + higher(8) + lower(7))]),
+                (["1", "0 0 0 0 0 0 0"],
+                 [on_terminal("".join(higher(left) for left in range(9, 2, -1)))]),
+                # a round lost, its retry answered, and the next round's first guess: the
+                # clearing goes out with the rest
+                (["1", " ".join(["0"] * 10) + " 1 0"],
+                 [on_terminal(higher(0) + TEXTS["game_over"]),
+                  on_terminal(RETRY_PROMPT) + CLEAR + on_terminal(ROUND_PROMPT + higher(9))])]:
+            with self.subTest(lines=lines):
+                segments = self.traced(lambda command, _: self.play_on_a_terminal(
+                    command, lines, shown))
+                replies = [writes for count, writes in segments if count]
+                self.assertEqual(len(replies), len(lines), segments)
+                for line, writes in zip(lines, replies):
+                    self.assertEqual(len(writes), 1, f"{line!r}: {segments}")
+
+    def play_on_a_terminal(self, command, lines, shown):
+        """Types `lines` into a terminal that runs `command`, waits until the terminal has shown
+        each of `shown` in turn, then ends the input."""
+        game = pexpect.spawn(command[0], command[1:], timeout=TIMEOUT,
+                             env=environment(ASAN_OPTIONS="detect_leaks=0"))
+        game.delaybeforesend = None
+        self.addCleanup(game.close, force=True)
+        game.expect_exact(on_terminal(MENU_PROMPT))
+        for line in lines:
+            game.sendline(line)
+        for text in shown:
+            game.expect_exact(text)
+        game.sendeof()
+        game.expect(pexpect.EOF)
+        game.close()
+        self.assertEqual(game.exitstatus, 0)
+
+    def test_answers_read_ahead_from_a_file_are_written_a_full_holder_at_a_time(self):
+        # 200 lost rounds, read 4,096 bytes at a time: after each read, every write but the last
+        # is of a full holder.
+        rounds = 200
+        typed = "1\n" + ("0\n" * 10 + "1\n") * (rounds - 1) + "0\n" * 10 + "0\n"
+        answers = self.enterContext(tempfile.TemporaryFile())
+        answers.write(typed.encode())
+        answers.seek(0)
+
+        def run_from_the_file(command, _):
+            result = subprocess.run(command, stdin=answers, stdout=subprocess.PIPE,
+                                    env=environment(ASAN_OPTIONS="detect_leaks=0"),
+                                    timeout=TIMEOUT, check=True)
+            self.assertEqual(len(revealed_numbers(result.stdout)), rounds)
+
+        segments = self.traced(run_from_the_file)
+        self.assertEqual([count for count, _ in segments[1:]],
+                         [self.HELD] * (len(typed) // self.HELD) + [len(typed) % self.HELD])
+        for count, writes in segments:
+            short = [size for size in writes[:-1] if size != self.HELD]
+            self.assertEqual(short, [], f"after a read of {count} bytes, {len(writes)} writes")
+
+
 class OnARenderedScreen(unittest.TestCase):
     """The screen a player sees, as tmux renders it: what the clearing leaves, on either platform.
     Under Wine the game has a Windows console of its own, and this is where its clearing shows.
@@ -628,7 +723,7 @@ class OnARenderedScreen(unittest.TestCase):
 
 
 def main():
-    global GAME, WINDOWS, WASI, TIMEOUT, CONSOLE_PROBE, TMUX
+    global GAME, WINDOWS, WASI, TIMEOUT, CONSOLE_PROBE, TMUX, STRACE
     parser = argparse.ArgumentParser(
         description=__doc__.splitlines()[0], usage=__doc__.split("\n\n")[1].strip())
     parser.add_argument("--timeout", type=float, default=TIMEOUT)
@@ -636,6 +731,7 @@ def main():
     parser.add_argument("--wasi", action="store_true")
     parser.add_argument("--console-probe")
     parser.add_argument("--tmux", default=TMUX)
+    parser.add_argument("--strace", default=STRACE)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     arguments = sys.argv[1:]
     unittest_args = []
@@ -646,7 +742,7 @@ def main():
     if not args.command:
         parser.error("the command that starts the game is missing")
     GAME, WINDOWS, WASI, TIMEOUT = args.command, args.windows, args.wasi, args.timeout
-    CONSOLE_PROBE, TMUX = args.console_probe, args.tmux
+    CONSOLE_PROBE, TMUX, STRACE = args.console_probe, args.tmux, args.strace
     unittest.main(argv=[sys.argv[0]] + unittest_args, verbosity=2)
 
 
