@@ -39,7 +39,9 @@ import unittest
 import pexpect
 import pexpect.popen_spawn
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MANUAL = os.path.join(SOURCE, "packaging", "quindarveltoska.6.in")
+sys.path.insert(0, os.path.join(SOURCE, "tests"))
 from game_texts import TEXTS  # noqa: E402  (tests/game_texts.py, found through the line above)
 
 GAME = []
@@ -276,8 +278,19 @@ class ThroughAPipe(unittest.TestCase):
         self.assertEqual(stdout, as_written(lost_to_zeros(number) + RETRY_PROMPT))
 
     def test_the_manuals_example_plays_one_round_and_quits(self):
-        result = run("1\n50 25 75 12 37 62 88 6 43 56\n0\n")
-        self.assertEqual(result.returncode, 0, result.stderr)
+        # The command line of the manual's example, run as it stands there, with the game built
+        # here in place of the installed one.
+        with open(MANUAL, encoding="utf-8") as manual:
+            [example] = re.findall(r"^\.EX\n(.*?)\n\.EE$", manual.read(), re.DOTALL | re.MULTILINE)
+        command = example.replace(r"\(aq", "'").replace(r"\e", "\\").replace(r"\-", "-")
+        self.assertNotIn("\\(", command, "a roff escape that the test does not know")
+        self.assertTrue(command.endswith("| quindarveltoska"), command)
+        command = command[:-len("quindarveltoska")] + shlex.join(GAME)
+        result = subprocess.run(["sh", "-c", command], capture_output=True, env=environment(),
+                                timeout=TIMEOUT, check=False)
+        self.assertEqual((result.returncode, result.stderr), (0, b""), command)
+        self.assertTrue(result.stdout.startswith(as_written(BANNER + ROUND_PROMPT)), command)
+        self.assertTrue(result.stdout.endswith(as_written(RETRY_PROMPT)), result.stdout)
         self.assertEqual(result.stdout.count(as_written(RETRY_PROMPT)), 1, result.stdout)
         self.assertTrue(as_written(WELL_DONE) in result.stdout
                         or as_written(TEXTS["game_over"]) in result.stdout, result.stdout)
