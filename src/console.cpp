@@ -86,8 +86,15 @@ ConsoleState state;
 // What next_char() gives at the end of the input: no character's value.
 constexpr int end_of_text = -1;
 
+// What emptying a terminal's window did, or asks the console to do.
+struct Clearing {
+    const char* text_to_hold;  // to go out with the text after it; "" when there is none
+    bool emptied;              // the cursor is (or, once the text is out, will be) at the top left
+    std::optional<bool> acts_on_sequences;  // what was found out, for the next clearing
+};
+
 // The platform's part, in the blocks at the end of this file: calls that take and return values
-// and know nothing of the console's state, which only the code above them touches.
+// and touch none of the console's state, which only the code between here and there does.
 namespace platform {
 
 bool is_terminal(int descriptor);
@@ -102,13 +109,6 @@ bool write_all(int descriptor, const char* bytes, std::size_t size);
 // Where the terminal's echo of what a read found, the `got` bytes of `read` (0 at the end, -1 on
 // a failure), leaves a cursor that stood at `before`.
 Cursor cursor_after_echo(Cursor before, const char* read, long got);
-
-// What emptying a terminal's window did, or asks the console to do.
-struct Clearing {
-    const char* text_to_hold;  // to go out with the text after it; "" when there is none
-    bool emptied;              // the cursor is (or, once the text is out, will be) at the top left
-    std::optional<bool> acts_on_sequences;  // what was found out, for the next clearing
-};
 
 // Whether the platform empties a window through calls of its own, which must not overtake what
 // the game has written before: that is written out first.
@@ -347,8 +347,7 @@ void clear_screen() {
     if (platform::clears_through_calls) {
         flush_output();  // what was written before the clearing must not land after it
     }
-    const platform::Clearing clearing =
-        platform::clear_window(files.output, state.output_acts_on_sequences);
+    const Clearing clearing = platform::clear_window(files.output, state.output_acts_on_sequences);
     state.output_acts_on_sequences = clearing.acts_on_sequences;
     hold(clearing.text_to_hold);
     if (clearing.emptied) {

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <set>
 #include <string>
@@ -35,7 +34,7 @@ namespace {
 
 // Every seed the round gave the generator, and the values it is to draw next, in turn.
 std::vector<unsigned> seeds_given;
-std::deque<int> values_to_draw;
+std::vector<int> values_to_draw;
 
 }  // namespace
 
@@ -47,7 +46,7 @@ int next_random() {
         return 0;
     }
     const int value = values_to_draw.front();
-    values_to_draw.pop_front();
+    values_to_draw.erase(values_to_draw.begin());
     return value;
 }
 
