@@ -54,8 +54,8 @@ struct ConsoleState {
     std::size_t end = 0;
 
     // The game's text, held until a read must wait for more input than the read-ahead holds,
-    // a clearing goes through the console's own calls, or the run ends, so that all that
-    // answers one line of input reaches the terminal as one write.
+    // a clearing goes through the console's own calls, the run ends or the holder is full, so
+    // that all that answers one line of input reaches the terminal as one write.
     char held[4096] = {};
     std::size_t held_size = 0;
 
@@ -169,7 +169,7 @@ int next_char() {
         // answers one line of input, however many answers it holds, goes out in one write.
         flush_output();
         if (state.output_failed) {
-            return end_of_text;  // nobody is told what was typed: the run is over
+            return end_of_text;  // the write failed, which ends the run: nothing more is read
         }
         const long got =
             platform::read_some(files.input, state.read_ahead, sizeof state.read_ahead);
