@@ -454,6 +454,16 @@ class InATerminal(unittest.TestCase):
                 self.assertIn(on_terminal(MENU_PROMPT) + b"1 " + between
                               + on_terminal(ROUND_PROMPT), self.end(game))
 
+    def test_a_failed_write_ends_the_run_without_waiting_for_the_player(self):
+        # The banner cannot be written: the game must not wait for an answer nobody was asked.
+        game = pexpect.spawn("sh", ["-c", 'exec "$@" >/dev/full', "sh"] + GAME, timeout=TIMEOUT,
+                             env=environment())
+        self.addCleanup(game.close, force=True)
+        game.expect_exact(on_terminal(TEXTS["write_failed"]))
+        game.expect(pexpect.EOF)
+        game.close()
+        self.assertEqual(game.exitstatus, 1)
+
     def test_typing_cut_off_is_not_ended_in_the_output_when_that_is_a_file(self):
         # Input from the terminal, output to a file: the terminal's open line is nowhere in the
         # file, which holds the game's texts byte for byte, and nothing else.
