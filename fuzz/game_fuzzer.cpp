@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ConsoleScript console(std::string(reinterpret_cast<const char*>(data), size));
     start_game_state();
-    std::srand(1);
+    seed_generator(1);
     if (quindarveltoska_main() != EXIT_SUCCESS || !only_game_texts(console.written())) {
         std::abort();
     }

@@ -53,8 +53,9 @@ struct ConsoleState {
     std::size_t next = 0;
     std::size_t end = 0;
 
-    // The game's text, held until the game reads, clears the screen or ends, so that each
-    // answer reaches the terminal as one write.
+    // The game's text, held until a read must wait for more input than the read-ahead holds,
+    // a clearing goes through the console's own calls, the run ends or the holder is full, so
+    // that all that answers one line of input reaches the terminal as one write.
     char held[4096] = {};
     std::size_t held_size = 0;
 
@@ -85,27 +86,50 @@ ConsoleState state;
 // What next_char() gives at the end of the input: no character's value.
 constexpr int end_of_text = -1;
 
-// In the platform blocks below.
+// What emptying a terminal's window did, or asks the console to do.
+struct Clearing {
+    const char* text_to_hold;  // to go out with the text after it; "" when there is none
+    bool emptied;              // the cursor is (or, once the text is out, will be) at the top left
+    std::optional<bool> acts_on_sequences;  // what was found out, for the next clearing
+};
+
+// The platform's part, in the blocks at the end of this file: calls that take and return values
+// and touch none of the console's state, which only the code between here and there does.
+namespace platform {
+
 bool is_terminal(int descriptor);
+
 // Reads what the input hands out next into `bytes`: the count, 0 at its end, or -1 when it
 // cannot be read. Waits for input that is not there yet.
 long read_some(int descriptor, char* bytes, std::size_t size);
+
 // Writes all of `bytes`, waiting for an output that cannot take them at once. False on failure.
 bool write_all(int descriptor, const char* bytes, std::size_t size);
-// Where the terminal's echo of what a read found, `got` bytes in the read-ahead (0 at the end,
-// -1 on a failure), leaves the cursor.
-void note_echo_of(long got);
+
+// Where the terminal's echo of what a read found, the `got` bytes of `read` (0 at the end, -1 on
+// a failure), leaves a cursor that stood at `before`.
+Cursor cursor_after_echo(Cursor before, const char* read, long got);
+
+// Whether the platform empties a window through calls of its own, which must not overtake what
+// the game has written before: that is written out first.
+extern const bool clears_through_calls;
+
+// Empties the window of the terminal `output`, or says what text will; `acts_on_sequences` is
+// what an earlier clearing found out, if any.
+Clearing clear_window(int output, std::optional<bool> acts_on_sequences);
+
+}  // namespace platform
 
 bool output_is_terminal() {
     if (!state.output_terminal.has_value()) {
-        state.output_terminal = is_terminal(files.output);
+        state.output_terminal = platform::is_terminal(files.output);
     }
     return *state.output_terminal;
 }
 
 bool input_is_terminal() {
     if (!state.input_terminal.has_value()) {
-        state.input_terminal = is_terminal(files.input);
+        state.input_terminal = platform::is_terminal(files.input);
     }
     return *state.input_terminal;
 }
@@ -113,7 +137,7 @@ bool input_is_terminal() {
 // Writes out what is held, and keeps the failure if it could not be written.
 void flush_output() {
     if (state.held_size > 0 && !state.output_failed &&
-        !write_all(files.output, state.held, state.held_size)) {
+        !platform::write_all(files.output, state.held, state.held_size)) {
         state.output_failed = true;
     }
     state.held_size = 0;
@@ -140,9 +164,17 @@ void hold(const char* text) { hold(text, std::strlen(text)); }
 // too, and the failure is kept.
 int next_char() {
     if (state.next == state.end) {
-        const long got = read_some(files.input, state.read_ahead, sizeof state.read_ahead);
+        // This read may wait for the player, who must first see everything written so far. Only
+        // here: the answers still in the read-ahead are played out before it, so that all that
+        // answers one line of input, however many answers it holds, goes out in one write.
+        flush_output();
+        if (state.output_failed) {
+            return end_of_text;  // the write failed, which ends the run: nothing more is read
+        }
+        const long got =
+            platform::read_some(files.input, state.read_ahead, sizeof state.read_ahead);
         if (input_is_terminal()) {
-            note_echo_of(got);
+            state.cursor = platform::cursor_after_echo(state.cursor, state.read_ahead, got);
         }
         if (got <= 0) {
             state.input_failed = state.input_failed || got < 0;
@@ -242,7 +274,6 @@ void write_text(const char* text, std::int32_t number) {
 }
 
 ReadOutcome read_number(std::int32_t& target) {
-    flush_output();  // the player sees the prompt before the game waits for the answer
     int c = state.input_ran_dry || state.output_failed ? end_of_text : next_char_after_space();
     if (c == end_of_text) {
         state.input_ran_dry = true;
@@ -305,8 +336,23 @@ int finish_output() {
     if (failure == nullptr) {
         return EXIT_SUCCESS;
     }
-    write_all(2, failure, std::strlen(failure));
+    platform::write_all(2, failure, std::strlen(failure));
     return EXIT_FAILURE;
+}
+
+void clear_screen() {
+    if (!output_is_terminal()) {
+        return;
+    }
+    if (platform::clears_through_calls) {
+        flush_output();  // what was written before the clearing must not land after it
+    }
+    const Clearing clearing = platform::clear_window(files.output, state.output_acts_on_sequences);
+    state.output_acts_on_sequences = clearing.acts_on_sequences;
+    hold(clearing.text_to_hold);
+    if (clearing.emptied) {
+        state.cursor = Cursor::at_line_start;
+    }
 }
 
 void console_write_out() { flush_output(); }
@@ -319,6 +365,7 @@ void console_use_files(int input, int output) {
 #ifdef _WIN32
 
 namespace {
+namespace platform {
 
 // The C library hands out a descriptor's handle as a number.
 HANDLE handle_of(int descriptor) {
@@ -355,21 +402,19 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
 // A console hands out a line only once the player has pressed Enter, which the console shows as
 // a new line: whatever a read finds, the end of input (Ctrl-Z) included, the cursor is then at
 // a line's start.
-void note_echo_of(long got) {
-    if (got >= 0) {
-        state.cursor = Cursor::at_line_start;
-    }
+Cursor cursor_after_echo(Cursor before, const char* /*read*/, long got) {
+    return got >= 0 ? Cursor::at_line_start : before;
 }
 
-// Standard output's console, through the console calls: its screen, or an off-screen buffer of
+// A console's window, through the console calls: its screen, or an off-screen buffer of
 // it while one is open. Both are written the same way, so that what a console that acts on
 // sequences is sent is what every test sends.
-class StandardOutputConsole final : public WindowsConsole {
+class ConsoleWindow final : public WindowsConsole {
 public:
-    StandardOutputConsole() : screen_(handle_of(files.output)), in_use_(screen_) {}
-    ~StandardOutputConsole() override { close_off_screen_buffer(); }
-    StandardOutputConsole(const StandardOutputConsole&) = delete;
-    StandardOutputConsole& operator=(const StandardOutputConsole&) = delete;
+    explicit ConsoleWindow(HANDLE screen) : screen_(screen), in_use_(screen) {}
+    ~ConsoleWindow() override { close_off_screen_buffer(); }
+    ConsoleWindow(const ConsoleWindow&) = delete;
+    ConsoleWindow& operator=(const ConsoleWindow&) = delete;
 
     bool get_mode(std::uint32_t& mode) override {
         DWORD found = 0;
@@ -435,22 +480,24 @@ private:
 static_assert(virtual_terminal_processing == ENABLE_VIRTUAL_TERMINAL_PROCESSING,
               "the mode bit is the console's own");
 
-}  // namespace
-
 // A console is emptied by the console itself, not by running "cls": that would start a command
 // processor that COMSPEC and PATH choose.
-void clear_screen() {
-    flush_output();  // what was written before the clearing must not land after it
-    StandardOutputConsole console;
-    if (clear_windows_console(console, state.output_acts_on_sequences) !=
-        WindowsClearing::not_a_console) {
-        state.cursor = Cursor::at_line_start;
-    }
+extern const bool clears_through_calls = true;
+
+Clearing clear_window(int output, std::optional<bool> acts_on_sequences) {
+    ConsoleWindow console(handle_of(output));
+    const bool emptied =
+        clear_windows_console(console, acts_on_sequences) != WindowsClearing::not_a_console;
+    return {"", emptied, acts_on_sequences};
 }
+
+}  // namespace platform
+}  // namespace
 
 #else
 
 namespace {
+namespace platform {
 
 bool is_terminal(int descriptor) { return isatty(descriptor) != 0; }
 
@@ -491,33 +538,31 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) {
 
 // A terminal hands out a line once Enter ends it, or what was typed before a Ctrl-D, whose
 // echo then leaves the line open. A Ctrl-D with nothing before it echoes nothing.
-void note_echo_of(long got) {
-    if (got > 0) {
-        state.cursor =
-            state.read_ahead[got - 1] == '\n' ? Cursor::at_line_start : Cursor::after_typing;
+Cursor cursor_after_echo(Cursor before, const char* read, long got) {
+    if (got <= 0) {
+        return before;
     }
+    return read[got - 1] == '\n' ? Cursor::at_line_start : Cursor::after_typing;
 }
 
 // A terminal that shows control sequences as text says so with TERM=dumb (an editor's shell, an
 // IDE's run window) or with an empty TERM or none at all.
-bool acts_on_sequences() {
-    if (!state.output_acts_on_sequences.has_value()) {
-        const char* term = std::getenv("TERM");
-        state.output_acts_on_sequences =
-            term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-    }
-    return *state.output_acts_on_sequences;
+bool term_acts_on_sequences(const char* term) {
+    return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
+// Writing the sequence ourselves starts no process and leaves nothing to PATH. The console holds
+// it with the round's prompt, and with whatever answers to the same line of input came before
+// it, so that the terminal gets all of them in one write.
+extern const bool clears_through_calls = false;
+
+Clearing clear_window(int /*output*/, std::optional<bool> acts_on_sequences) {
+    const bool acts = acts_on_sequences.has_value() ? *acts_on_sequences
+                                                    : term_acts_on_sequences(std::getenv("TERM"));
+    return {acts ? clear_sequence : "", acts, acts};
+}
+
+}  // namespace platform
 }  // namespace
-
-// Writing the sequence ourselves starts no process and leaves nothing to PATH. It is held with
-// the round's prompt, so that the terminal gets both in one write.
-void clear_screen() {
-    if (output_is_terminal() && acts_on_sequences()) {
-        hold(clear_sequence);
-        state.cursor = Cursor::at_line_start;
-    }
-}
 
 #endif

@@ -3,11 +3,14 @@
 
 // The console: the only way the game talks to the player.
 //
-// What the game writes is held until it next reads, clears the screen or ends, and then written
-// out in one write, so whatever it has written is on the screen before it waits for the player,
-// and each answer reaches the terminal whole. A write that fails, or a read that fails, ends
-// the run: every read after it reports the end of input. Reads and writes wait for an input or
-// output that cannot go on at once (one left non-blocking, a terminal stopped by Ctrl-S).
+// What the game writes is held until it must read input that it has not read ahead yet, and then
+// written out in one write: whatever it has written is on the screen before it waits for the
+// player, and all that answers one line of input, however many answers the line holds, reaches
+// the terminal whole. A clearing on Windows, which goes through the console's own calls, and the
+// end of the run write out what is held too; a full holder (4,096 bytes) is written out as it
+// stands. A write that fails, or a read that fails, ends the run: every read after it reports
+// the end of input. Reads and writes wait for an input or output that cannot go on at once (one
+// left non-blocking, a terminal stopped by Ctrl-S).
 #pragma once
 
 #include <cstdint>
@@ -51,7 +54,9 @@ bool input_ended();
 // Does nothing when standard output is not a console, so a redirected session holds only the
 // game's texts. On a terminal, that is the clear sequence, unless TERM says that the terminal
 // shows control sequences as text (unset, empty or "dumb"); a Windows console is asked instead
-// whether it acts on them, and is blanked through its own calls if not.
+// whether it acts on them, and is blanked through its own calls if not. The clear sequence is
+// held like any other text, and goes out with the round's prompt; a Windows console is emptied
+// at once, after what is held has been written out.
 void clear_screen();
 
 // Ends the run's output: on a terminal, ends the line that the game's prompt or the player's

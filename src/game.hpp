@@ -33,6 +33,12 @@ void play_round();
 // its own (clock.cpp), so that the tests can set the time in its place.
 std::int64_t clock_nanoseconds();
 
+// The platform's pseudo-random generator (the C library's srand and rand), in a file of its own
+// (generator.cpp), so that the tests can give a round the values it draws: seeds it, and draws
+// its next value, which is never below 0.
+void seed_generator(unsigned seed);
+int next_random();
+
 // The generator's seed for a clock reading of `nanoseconds` since 1970, spread so that
 // neighbouring readings, a nanosecond or a second apart, give unrelated seeds.
 unsigned seed_from_clock(std::int64_t nanoseconds);

@@ -1,8 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-#include <cstdlib>
-
 #include "console.hpp"
 #include "game.hpp"
 
@@ -17,7 +15,7 @@ constexpr std::int32_t tries_per_round = 10;
 void seed_generator_once() {
     static bool seeded = false;
     if (!seeded) {
-        std::srand(seed_from_clock(clock_nanoseconds()));
+        seed_generator(seed_from_clock(clock_nanoseconds()));
         seeded = true;
     }
 }
@@ -54,7 +52,7 @@ unsigned seed_from_clock(std::int64_t nanoseconds) {
 void play_round() {
     write_line("\nWrite a number between 1 and 100\n");
     seed_generator_once();
-    Na = std::rand() % (highest_number - lowest_number + 1) + lowest_number;
+    Na = next_random() % (highest_number - lowest_number + 1) + lowest_number;
 
     do {
         if (!read_guess()) {

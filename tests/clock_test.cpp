@@ -14,8 +14,10 @@ namespace {
 constexpr std::int64_t one_second = 1000000000;
 
 TEST(Clock, ReadsTheCalendarTimeFinerThanSeconds) {
-    // Three readings of a clock kept in whole seconds (or milliseconds) are all such multiples;
-    // three of a finer clock all are with a chance of one in 10^21 or less.
+    // Three readings of a clock kept in whole seconds (or milliseconds) are all whole
+    // milliseconds. Of a finer clock, one reading in 10,000 is, if it counts Windows' steps of
+    // 100 ns, and one in a million if it counts nanoseconds: all three are, with a chance of one
+    // in 10^12 or less.
     bool finer_than_milliseconds = false;
     for (int reading = 0; reading < 3; ++reading) {
         finer_than_milliseconds =

@@ -131,6 +131,64 @@ TEST(ReadNumber, TheEndIsReportedOnlyOnceNothingButTheEndIsLeft) {
     EXPECT_TRUE(input_ended());
 }
 
+// The console reads ahead 4,096 bytes at a time: what stands across that boundary is read as if
+// it stood anywhere else. Each row puts `across` so that it starts `before_boundary` bytes before
+// the end of the first read, after blanks; text that is not a number is skipped, as a round does.
+struct AcrossTheBoundaryCase {
+    const char* across;
+    std::size_t before_boundary;
+    Read first;
+    Read second;
+};
+
+void PrintTo(const AcrossTheBoundaryCase& row, std::ostream* os) {
+    *os << testing::PrintToString(row.across) << " from " << row.before_boundary
+        << " bytes before the boundary";
+}
+
+class ReadAhead : public testing::TestWithParam<AcrossTheBoundaryCase> {};
+
+constexpr std::size_t read_ahead_size = 4096;
+
+TEST_P(ReadAhead, AReadAcrossItsBoundaryTakesWhatStandsOnBothSides) {
+    const AcrossTheBoundaryCase& c = GetParam();
+    ConsoleScript script(std::string(read_ahead_size - c.before_boundary, ' ') + c.across);
+    EXPECT_EQ(read_one(), c.first);
+    if (c.first.outcome == ReadOutcome::no_number) {
+        skip_word();
+    }
+    const Read second = read_one();
+    EXPECT_EQ(second, c.second);
+    if (second.outcome == ReadOutcome::no_number) {
+        skip_word();
+    }
+    EXPECT_EQ(read_one(), end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadAhead,
+                         testing::Values(AcrossTheBoundaryCase{"123 7", 1, number(123), number(7)},
+                                         AcrossTheBoundaryCase{"123 7", 2, number(123), number(7)},
+                                         AcrossTheBoundaryCase{"2147483648 7", 5, number(int_max),
+                                                               number(7)},
+                                         AcrossTheBoundaryCase{"-5 7", 1, number(-5), number(7)},
+                                         AcrossTheBoundaryCase{"12a", 2, number(12), no_number},
+                                         AcrossTheBoundaryCase{"ab7 8", 1, no_number, number(8)},
+                                         AcrossTheBoundaryCase{" 9 8", 1, number(9), number(8)}));
+
+TEST(Write, TextsPastTheHoldersRoomAreWrittenWholeAndInOrder) {
+    // The holder takes 4,096 bytes; texts that fill it, and one longer than it, go out in full
+    // and in the order they were written, however they fall on its boundaries.
+    ConsoleScript script("");
+    const std::string first(4000, 'a');
+    const std::string second(200, 'b');
+    const std::string longest(9000, 'c');
+    write_text(first.c_str());
+    write_text(second.c_str());
+    write_line(longest.c_str());
+    write_text("end");
+    EXPECT_EQ(script.written(), first + second + longest + "\nend");
+}
+
 TEST(SkipWord, DiscardsTheTextUpToTheNextBlankOnly) {
     ConsoleScript script("abc 5 -x7\t8 +\n9 zz");
     EXPECT_EQ(read_one(), no_number);
@@ -194,9 +252,15 @@ TEST(ClearScreen, WritesNothingWhenOutputIsNotAConsole) {
 }
 
 TEST(FinishOutput, SucceedsWhenEverythingWasWritten) {
-    ConsoleScript script("");
+    // Into a file, what the game wrote is all there is: no line end after a prompt left open.
+    ConsoleScript script("7");
     write_line("bye");
+    write_text("prompt - ");
+    std::int32_t answer = 0;
+    ASSERT_EQ(read_number(answer), ReadOutcome::number);
+    write_text("held - ");
     EXPECT_EQ(finish_output(), EXIT_SUCCESS);
+    EXPECT_EQ(script.written(), "bye\nprompt - held - ");
 }
 
 TEST(FinishOutput, FailsWhenAWriteFailed) {

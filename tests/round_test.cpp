@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,8 @@ constexpr std::int64_t some_noon = std::int64_t{1797595200} * one_second;
 // What the tests' clock always reads: a quarter of a second and a few nanoseconds past a noon.
 constexpr std::int64_t fixed_reading = some_noon + one_second / 4 + 123;
 
-// What the game's main.cpp and clock.cpp give a round: its state, and a clock that the tests set.
+// What the game's main.cpp, clock.cpp and generator.cpp give a round: its state, a clock that the
+// tests set, and a generator that hands out the values the tests give it.
 std::int32_t N;
 std::int32_t Na;
 std::int32_t E;
@@ -26,6 +29,26 @@ std::int32_t C;
 std::int32_t R;
 std::int32_t M;
 std::int64_t clock_nanoseconds() { return fixed_reading; }
+
+namespace {
+
+// Every seed the round gave the generator, and the values it is to draw next, in turn.
+std::vector<unsigned> seeds_given;
+std::vector<int> values_to_draw;
+
+}  // namespace
+
+void seed_generator(unsigned seed) { seeds_given.push_back(seed); }
+
+int next_random() {
+    if (values_to_draw.empty()) {
+        ADD_FAILURE() << "the round drew more values than the test gave it";
+        return 0;
+    }
+    const int value = values_to_draw.front();
+    values_to_draw.erase(values_to_draw.begin());
+    return value;
+}
 
 namespace {
 
@@ -43,50 +66,34 @@ std::string lower(int tries_left) { return text_lower + with_number(text_tries_l
 
 std::string game_over(int number) { return text_game_over + with_number(text_number_was, number); }
 
-// The first number a run draws when it starts at the clock reading `nanoseconds`, through the
-// platform's own generator (under Wine, the Windows C library's).
-int first_draw_at(std::int64_t nanoseconds) {
-    std::srand(seed_from_clock(nanoseconds));
-    return std::rand() % 100 + 1;
-}
+// The seeds the first round of the run gave the generator: the round seeds it once per run.
+std::vector<unsigned> seeds_of_the_first_round;
 
-// The number the run's first round drew, from the seeding that the round does once per run.
-int first_number_of_the_run = 0;
-
-// The round seeds the generator from the clock once per run. The fixture lets that happen in a
-// round of its own, then reseeds with a fixed value, so that every round after it draws a number
-// known in advance.
 class Round : public testing::Test {
 protected:
+    // The run's first round, which the tests after it follow: it takes the run's one seeding.
     static void SetUpTestSuite() {
         ConsoleScript nothing_typed("");
         start_game_state();
+        values_to_draw = {0};
         play_round();
-        if (first_number_of_the_run == 0) {
-            first_number_of_the_run = Na;
+        if (seeds_of_the_first_round.empty()) {
+            seeds_of_the_first_round = seeds_given;
         }
     }
 
-    void SetUp() override { start_game_state(); }
-
-    // Reseeds so that the next round draws what `seed` draws first, and returns that number.
-    static int seed_for_first_draw_of(unsigned seed) {
-        std::srand(seed);
-        const int drawn = std::rand() % 100 + 1;
-        std::srand(seed);
-        return drawn;
+    void SetUp() override {
+        start_game_state();
+        values_to_draw.clear();
     }
 
-    // Reseeds so that the next round draws a number in 2..99, which a guess can miss on both
-    // sides, and returns that number.
-    static int seed_for_a_number_inside_the_range() {
-        for (unsigned seed = 1;; ++seed) {
-            const int drawn = seed_for_first_draw_of(seed);
-            if (drawn > 1 && drawn < 100) {
-                return drawn;
-            }
-        }
+    void TearDown() override {
+        EXPECT_EQ(values_to_draw.size(), 0u) << "the round drew fewer values than it was given";
     }
+
+    // Has the next round draw `number`: the value 100 * 12345 + number - 1, whose remainder by
+    // 100, plus 1, is the number (Round.DrawsTheRemainderOfTheGeneratorsValueBy100PlusOne).
+    static void next_round_draws(int number) { values_to_draw = {100 * 12345 + number - 1}; }
 };
 
 // One round, played from what is typed, both made from the number the round draws.
@@ -105,7 +112,8 @@ class RoundPlayed : public Round, public testing::WithParamInterface<RoundCase> 
 
 TEST_P(RoundPlayed, WritesEachHintAndCountsEachTry) {
     const RoundCase& c = GetParam();
-    const int number = seed_for_a_number_inside_the_range();
+    const int number = 42;  // a guess can miss it on both sides
+    next_round_draws(number);
     ConsoleScript script(c.typed(number));
     play_round();
     EXPECT_EQ(script.written(), text_round_prompt + c.written(number));
@@ -167,82 +175,90 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RoundCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Round, ANewRoundReadsAGuessEvenIfItDrawsTheNumberJustFound) {
-    const int number = seed_for_a_number_inside_the_range();
+    const int number = 37;
+    next_round_draws(number);
     {
         ConsoleScript script(as_text(number));
         play_round();
     }
     ASSERT_EQ(N, Na);
     E = 0;
-    ASSERT_EQ(seed_for_a_number_inside_the_range(), number);
+    next_round_draws(number);
     ConsoleScript script("");
     play_round();
     EXPECT_EQ(script.written(), text_round_prompt) << "nothing was guessed, so nothing was found";
     EXPECT_EQ(E, 0);
 }
 
-TEST_F(Round, RoundsInOneRunDrawFromOneSeedingNotOnePerRound) {
-    const unsigned seed = 2024;
-    std::srand(seed);
-    std::vector<int> expected;
-    expected.reserve(200);
-    for (int round = 0; round < 200; ++round) {
-        expected.push_back(std::rand() % 100 + 1);
+TEST_F(Round, DrawsTheRemainderOfTheGeneratorsValueBy100PlusOne) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    const std::vector<std::pair<int, int>> value_and_number = {
+        {0, 1}, {41, 42}, {99, 100}, {100, 1}, {12345, 46}, {largest, largest % 100 + 1}};
+    for (const auto& [value, number] : value_and_number) {
+        values_to_draw = {value};
+        ConsoleScript script("");
+        play_round();
+        EXPECT_EQ(Na, number) << "drawn from " << value;
     }
-    std::srand(seed);
+}
 
+TEST_F(Round, RoundsInOneRunDrawFromOneSeedingNotOnePerRound) {
+    // The run's first round seeded the generator from the clock; no round after it seeds again,
+    // so each draws the generator's next value.
+    ASSERT_EQ(seeds_of_the_first_round.size(), 1u);
     std::vector<int> drawn;
-    drawn.reserve(200);
-    for (int round = 0; round < 200; ++round) {
+    for (const int value : {7, 7, 1000, 299}) {
+        values_to_draw = {value};
         ConsoleScript script("");  // each round draws, then meets the end of input at once
         play_round();
         drawn.push_back(Na);
     }
-    EXPECT_EQ(drawn, expected);
-    const std::set<int> different(drawn.begin(), drawn.end());
-    EXPECT_GT(different.size(), 50u) << "quick rounds must not keep drawing the same number";
-    EXPECT_GE(*different.begin(), 1);
-    EXPECT_LE(*different.rbegin(), 100);
+    EXPECT_EQ(drawn, (std::vector<int>{8, 8, 1, 100}));
+    EXPECT_EQ(seeds_given, seeds_of_the_first_round) << "a round seeded the generator again";
 }
 
-TEST_F(Round, TheRunDrawsFromItsClockReadingToTheNanosecond) {
-    // A run seeded from its clock's whole seconds, or from a coarser reading, would draw what
-    // one of these draws; a run started within the same second at another instant then draws
-    // the same number. The reading is chosen so that each of them differs from the true one.
-    const int expected = first_draw_at(fixed_reading);
-    std::srand(static_cast<unsigned>(fixed_reading / one_second));
-    const int from_plain_seconds = std::rand() % 100 + 1;
-    for (const int coarser : {first_draw_at(fixed_reading / one_second * one_second),
-                              first_draw_at(fixed_reading / 1000000 * 1000000),
-                              first_draw_at(fixed_reading / 1000 * 1000), from_plain_seconds}) {
-        ASSERT_NE(coarser, expected) << "the fixed reading does not tell the seedings apart";
+TEST_F(Round, TheRunSeedsFromItsClockReadingToTheNanosecond) {
+    // A run seeded from its clock's whole seconds, or from a coarser reading, would give one of
+    // these seeds; a run started within the same second at another instant then draws the same
+    // numbers. The reading is chosen so that each of them differs from the true one.
+    ASSERT_EQ(seeds_of_the_first_round.size(), 1u);
+    const unsigned seed = seeds_of_the_first_round[0];
+    EXPECT_EQ(seed, seed_from_clock(fixed_reading));
+    for (const std::int64_t coarser :
+         {fixed_reading / one_second, fixed_reading / 1000, fixed_reading / one_second * one_second,
+          fixed_reading / 1000000 * 1000000, fixed_reading / 1000 * 1000, fixed_reading - 1}) {
+        EXPECT_NE(seed, seed_from_clock(coarser)) << "as if read as " << coarser;
+        EXPECT_NE(seed, static_cast<unsigned>(coarser)) << "as if taken as it stands";
     }
-    EXPECT_EQ(first_number_of_the_run, expected);
 }
 
-TEST(Seeding, RunsStartedSecondsApartDrawNumbersWithNoStepBetweenThem) {
-    // Seeded from the seconds alone, the Windows C library's first draws climb by 3 or 4 a
-    // second: two steps in all. Here the steps are as many as the numbers themselves.
-    std::set<int> numbers;
-    std::set<int> steps;
-    int previous = first_draw_at(some_noon);
+// What a generator's first value after seeding follows most closely is the seed's low bits: the
+// Windows C library's, seeded from whole seconds, climbs by 3 or 4 a second. So the seeds of
+// readings close together must differ there, by steps with no pattern.
+constexpr unsigned low_bits = 0xffffU;
+
+TEST(Seeding, ReadingsSecondsApartGiveSeedsWithNoStepBetweenTheirLowBits) {
+    std::set<unsigned> low;
+    std::set<unsigned> steps;
+    unsigned previous = seed_from_clock(some_noon) & low_bits;
     for (int second = 1; second <= 50; ++second) {
-        const int number = first_draw_at(some_noon + second * one_second);
-        numbers.insert(number);
-        steps.insert((number - previous + 100) % 100);
-        previous = number;
+        const unsigned seed = seed_from_clock(some_noon + second * one_second) & low_bits;
+        low.insert(seed);
+        steps.insert((seed - previous) & low_bits);
+        previous = seed;
     }
-    EXPECT_GE(numbers.size(), 25u);
-    EXPECT_GE(steps.size(), 25u);
+    EXPECT_GE(low.size(), 49u);
+    EXPECT_GE(steps.size(), 49u);
 }
 
-TEST(Seeding, RunsStartedWithinOneSecondDrawDifferentNumbers) {
-    std::set<int> numbers;
+TEST(Seeding, ReadingsWithinOneSecondGiveSeedsThatDifferInTheirLowBits) {
+    std::set<unsigned> low;
     for (std::int64_t millisecond = 0; millisecond < 20; ++millisecond) {
-        numbers.insert(first_draw_at(some_noon + millisecond * (one_second / 1000)));
+        low.insert(seed_from_clock(some_noon + millisecond * (one_second / 1000)) & low_bits);
     }
-    EXPECT_GE(numbers.size(), 10u);
-    EXPECT_NE(first_draw_at(some_noon), first_draw_at(some_noon + 1)) << "a nanosecond apart";
+    EXPECT_EQ(low.size(), 20u);
+    EXPECT_NE(seed_from_clock(some_noon) & low_bits, seed_from_clock(some_noon + 1) & low_bits)
+        << "a nanosecond apart";
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 """End-to-end sessions with the built game: through pipes, byte for byte, and in a terminal.
 
-    test_game.py [--timeout SECONDS] [--tmux TMUX] [--windows [--console-probe PROBE]]
+    test_game.py [--timeout SECONDS] [--tmux TMUX] [--strace STRACE]
+                 [--windows [--console-probe PROBE]]
                  [--wasi] COMMAND... [-- UNITTEST-ARGUMENTS...]
 
 COMMAND starts the game (for the Windows build: wine path/to/quindarveltoska.exe). With
@@ -14,7 +15,8 @@ rendered screen and tells the console's mode after it. With --wasi the game is t
 program, which COMMAND runs under Node's WASI (node tests/web/run-wasi.mjs PROGRAM.wasm), and
 what Node does in its place (a closed standard descriptor) is reported as skipped. --timeout
 is how long any one wait may take (10 s; give an emulator more). TMUX is the tmux that renders
-the screen (the one on PATH unless given). Arguments after -- go to unittest, to pick tests by name:
+the screen (the one on PATH unless given); STRACE the strace that counts the game's writes (the
+one on PATH unless given). Arguments after -- go to unittest, to pick tests by name:
     test_game.py build/debug/quindarveltoska -- -k lost_round
 
 Every text of the game is compared with tests/game_texts.json, the one copy the tests keep.
@@ -37,7 +39,9 @@ import unittest
 import pexpect
 import pexpect.popen_spawn
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MANUAL = os.path.join(SOURCE, "packaging", "quindarveltoska.6.in")
+sys.path.insert(0, os.path.join(SOURCE, "tests"))
 from game_texts import TEXTS  # noqa: E402  (tests/game_texts.py, found through the line above)
 
 GAME = []
@@ -45,6 +49,7 @@ WINDOWS = False
 WASI = False
 CONSOLE_PROBE = None
 TMUX = "tmux"
+STRACE = "strace"
 TIMEOUT = 10  # a hang shows soon; an emulator is given more by --timeout
 
 
@@ -273,8 +278,19 @@ class ThroughAPipe(unittest.TestCase):
         self.assertEqual(stdout, as_written(lost_to_zeros(number) + RETRY_PROMPT))
 
     def test_the_manuals_example_plays_one_round_and_quits(self):
-        result = run("1\n50 25 75 12 37 62 88 6 43 56\n0\n")
-        self.assertEqual(result.returncode, 0, result.stderr)
+        # The command line of the manual's example, run as it stands there, with the game built
+        # here in place of the installed one.
+        with open(MANUAL, encoding="utf-8") as manual:
+            [example] = re.findall(r"^\.EX\n(.*?)\n\.EE$", manual.read(), re.DOTALL | re.MULTILINE)
+        command = example.replace(r"\(aq", "'").replace(r"\e", "\\").replace(r"\-", "-")
+        self.assertNotIn("\\(", command, "a roff escape that the test does not know")
+        self.assertTrue(command.endswith("| quindarveltoska"), command)
+        command = command[:-len("quindarveltoska")] + shlex.join(GAME)
+        result = subprocess.run(["sh", "-c", command], capture_output=True, env=environment(),
+                                timeout=TIMEOUT, check=False)
+        self.assertEqual((result.returncode, result.stderr), (0, b""), command)
+        self.assertTrue(result.stdout.startswith(as_written(BANNER + ROUND_PROMPT)), command)
+        self.assertTrue(result.stdout.endswith(as_written(RETRY_PROMPT)), result.stdout)
         self.assertEqual(result.stdout.count(as_written(RETRY_PROMPT)), 1, result.stdout)
         self.assertTrue(as_written(WELL_DONE) in result.stdout
                         or as_written(TEXTS["game_over"]) in result.stdout, result.stdout)
@@ -408,14 +424,63 @@ class InATerminal(unittest.TestCase):
         self.assertTrue(self.end(game).endswith(on_terminal(MENU_PROMPT + "\n")))
 
     def test_text_then_the_end_twice_in_a_round_ends_the_run(self):
-        # The first Ctrl-D hands out "abc", which is passed over; the second is the end.
-        game = self.start()
+        # The first Ctrl-D hands out the text, which is passed over; the second is the end, which
+        # the read that met it after the text has already seen: nothing more is read, and the
+        # game ends the typed line and writes no hint. "-" is a sign with no digits, whose read
+        # meets the end itself; "abc" leaves it for the skip after it.
+        for typed in ["abc", "-", "+"]:
+            with self.subTest(typed=typed):
+                game = self.start()
+                game.sendline("1")
+                game.expect_exact(on_terminal(ROUND_PROMPT))
+                game.send(typed)
+                game.sendeof()
+                game.sendeof()
+                transcript = self.end(game)
+                self.assertTrue(transcript.endswith(
+                    CLEAR + on_terminal(ROUND_PROMPT) + typed.encode() + b"\r\n"), transcript)
+
+    def test_a_line_cut_off_at_the_menu_is_not_ended_again_after_the_clearing(self):
+        # "1 " and Ctrl-D leave the typed line open. A clearing puts the cursor at the top left
+        # corner, so the round's prompt follows it at once; where no clearing is sent, the game
+        # ends the typed line itself.
+        for term, between in [("xterm", CLEAR), ("dumb", b"\r\n")]:
+            with self.subTest(term=term):
+                game = self.start(term)
+                game.send("1 ")
+                game.sendeof()
+                game.expect_exact(on_terminal(ROUND_PROMPT))
+                game.sendeof()
+                self.assertIn(on_terminal(MENU_PROMPT) + b"1 " + between
+                              + on_terminal(ROUND_PROMPT), self.end(game))
+
+    def test_a_failed_write_ends_the_run_without_waiting_for_the_player(self):
+        # The banner cannot be written: the game must not wait for an answer nobody was asked.
+        game = pexpect.spawn("sh", ["-c", 'exec "$@" >/dev/full', "sh"] + GAME, timeout=TIMEOUT,
+                             env=environment())
+        self.addCleanup(game.close, force=True)
+        game.expect_exact(on_terminal(TEXTS["write_failed"]))
+        game.expect(pexpect.EOF)
+        game.close()
+        self.assertEqual(game.exitstatus, 1)
+
+    def test_typing_cut_off_is_not_ended_in_the_output_when_that_is_a_file(self):
+        # Input from the terminal, output to a file: the terminal's open line is nowhere in the
+        # file, which holds the game's texts byte for byte, and nothing else.
+        output = os.path.join(self.enterContext(tempfile.TemporaryDirectory()), "output")
+        game = pexpect.spawn("sh", ["-c", 'exec "$@" >' + shlex.quote(output), "sh"] + GAME,
+                             timeout=TIMEOUT, env=environment())
+        self.addCleanup(game.close, force=True)
         game.sendline("1")
-        game.expect_exact(on_terminal(ROUND_PROMPT))
-        game.send("abc")
+        game.send("7")
         game.sendeof()
         game.sendeof()
-        self.end(game)
+        game.expect(pexpect.EOF)
+        game.close()
+        self.assertEqual(game.exitstatus, 0)
+        with open(output, "rb") as written:
+            self.assertIn(written.read(), [(BANNER + ROUND_PROMPT + hint).encode() for hint in
+                                           (higher(9), lower(9), WELL_DONE)])
 
     def test_quitting_at_the_menu_does_not_clear(self):
         game = self.start()
@@ -473,6 +538,98 @@ class InATerminal(unittest.TestCase):
                 play(game)
                 transcript = self.end(game)
                 self.assertRegex(transcript, stream_ends)
+
+
+class WriteCounts(unittest.TestCase):
+    """How often the game calls write(2), as strace sees it: once for all that answers one line
+    of input, however many answers the line holds, and otherwise only when its 4,096 bytes of
+    held text are full."""
+
+    HELD = 4096
+    CALL = re.compile(r"^(read|write)\((\d+),.*\)\s+= (-?\d+)", re.MULTILINE)
+
+    def setUp(self):
+        if WINDOWS or WASI:
+            self.skipTest("strace sees the system calls of Wine or Node, not the game's own")
+
+    def traced(self, start):
+        """Runs `start(command, trace)`, which starts the game under strace as `command`, writing
+        the trace to the file `trace`; returns what followed each read of standard input: the
+        read's count and the sizes of the writes to standard output after it, and before the
+        first read, None and the writes before it."""
+        trace = os.path.join(self.enterContext(tempfile.TemporaryDirectory()), "trace")
+        start([STRACE, "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0",
+               "-o", trace] + GAME, trace)
+        with open(trace, encoding="utf-8") as calls:
+            found = self.CALL.findall(calls.read())
+        if not found:
+            self.fail(f"{STRACE} traced no call: can it trace here (ptrace)?")
+        segments = [(None, [])]
+        for call, descriptor, result in found:
+            if call == "read" and descriptor == "0":
+                segments.append((int(result), []))
+            elif call == "write" and descriptor == "1":
+                segments[-1][1].append(int(result))
+        return segments
+
+    def test_all_that_answers_one_line_on_a_terminal_is_one_write(self):
+        for lines, shown in [
+                (["1"], [CLEAR + on_terminal(ROUND_PROMPT)]),
+                (["1 200 0 200"],
+                 [CLEAR + on_terminal(ROUND_PROMPT + lower(9) + higher(8) + lower(7))]),
+                (["1", "0 0 0 0 0 0 0"],
+                 [on_terminal("".join(higher(left) for left in range(9, 2, -1)))]),
+                # a round lost, its retry answered, and the next round's first guess: the
+                # clearing goes out with the rest
+                (["1", " ".join(["0"] * 10) + " 1 0"],
+                 [on_terminal(higher(0) + TEXTS["game_over"]),
+                  on_terminal(RETRY_PROMPT) + CLEAR + on_terminal(ROUND_PROMPT + higher(9))])]:
+            with self.subTest(lines=lines):
+                segments = self.traced(lambda command, _: self.play_on_a_terminal(
+                    command, lines, shown))
+                replies = [writes for count, writes in segments if count]
+                self.assertEqual(len(replies), len(lines), segments)
+                for line, writes in zip(lines, replies):
+                    self.assertEqual(len(writes), 1, f"{line!r}: {segments}")
+
+    def play_on_a_terminal(self, command, lines, shown):
+        """Types `lines` into a terminal that runs `command`, waits until the terminal has shown
+        each of `shown` in turn, then ends the input."""
+        game = pexpect.spawn(command[0], command[1:], timeout=TIMEOUT,
+                             env=environment(ASAN_OPTIONS="detect_leaks=0"))
+        game.delaybeforesend = None
+        self.addCleanup(game.close, force=True)
+        game.expect_exact(on_terminal(MENU_PROMPT))
+        for line in lines:
+            game.sendline(line)
+        for text in shown:
+            game.expect_exact(text)
+        game.sendeof()
+        game.expect(pexpect.EOF)
+        game.close()
+        self.assertEqual(game.exitstatus, 0)
+
+    def test_answers_read_ahead_from_a_file_are_written_a_full_holder_at_a_time(self):
+        # 200 lost rounds, read 4,096 bytes at a time: after each read, every write but the last
+        # is of a full holder.
+        rounds = 200
+        typed = "1\n" + ("0\n" * 10 + "1\n") * (rounds - 1) + "0\n" * 10 + "0\n"
+        answers = self.enterContext(tempfile.TemporaryFile())
+        answers.write(typed.encode())
+        answers.seek(0)
+
+        def run_from_the_file(command, _):
+            result = subprocess.run(command, stdin=answers, stdout=subprocess.PIPE,
+                                    env=environment(ASAN_OPTIONS="detect_leaks=0"),
+                                    timeout=TIMEOUT, check=True)
+            self.assertEqual(len(revealed_numbers(result.stdout)), rounds)
+
+        segments = self.traced(run_from_the_file)
+        self.assertEqual([count for count, _ in segments[1:]],
+                         [self.HELD] * (len(typed) // self.HELD) + [len(typed) % self.HELD])
+        for count, writes in segments:
+            short = [size for size in writes[:-1] if size != self.HELD]
+            self.assertEqual(short, [], f"after a read of {count} bytes, {len(writes)} writes")
 
 
 class OnARenderedScreen(unittest.TestCase):
@@ -589,7 +746,7 @@ class OnARenderedScreen(unittest.TestCase):
 
 
 def main():
-    global GAME, WINDOWS, WASI, TIMEOUT, CONSOLE_PROBE, TMUX
+    global GAME, WINDOWS, WASI, TIMEOUT, CONSOLE_PROBE, TMUX, STRACE
     parser = argparse.ArgumentParser(
         description=__doc__.splitlines()[0], usage=__doc__.split("\n\n")[1].strip())
     parser.add_argument("--timeout", type=float, default=TIMEOUT)
@@ -597,6 +754,7 @@ def main():
     parser.add_argument("--wasi", action="store_true")
     parser.add_argument("--console-probe")
     parser.add_argument("--tmux", default=TMUX)
+    parser.add_argument("--strace", default=STRACE)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     arguments = sys.argv[1:]
     unittest_args = []
@@ -607,7 +765,7 @@ def main():
     if not args.command:
         parser.error("the command that starts the game is missing")
     GAME, WINDOWS, WASI, TIMEOUT = args.command, args.windows, args.wasi, args.timeout
-    CONSOLE_PROBE, TMUX = args.console_probe, args.tmux
+    CONSOLE_PROBE, TMUX, STRACE = args.console_probe, args.tmux, args.strace
     unittest.main(argv=[sys.argv[0]] + unittest_args, verbosity=2)
 
 
