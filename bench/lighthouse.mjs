@@ -5,7 +5,8 @@
 // HTTP server of its own on 127.0.0.1 (a port the system picks), has Lighthouse (from
 // NODE_MODULES) judge it in headless Chromium on its mobile and its desktop profile, each in a
 // browser of its own, and prints as JSON, for each profile, the four categories' scores (0 to
-// 100) and the verdict of the legible-font audit. The server and the run stop by themselves.
+// 100), the audits that kept each below 100, and the verdict of the legible-font audit. The
+// server and the run stop by themselves.
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { join, resolve } from "node:path";
@@ -51,12 +52,18 @@ const judge = async (config) => {
         const { lhr } = await lighthouse(url, { port, output: "json", logLevel: "error" }, config);
         const scores = Object.fromEntries(Object.entries(lhr.categories)
             .map(([name, category]) => [name, Math.round(category.score * 100)]));
+        // What keeps each category below 100: its weighed audits that did not pass.
+        const failed = Object.fromEntries(Object.entries(lhr.categories)
+            .map(([name, category]) => [name, category.auditRefs
+                .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null
+                    && lhr.audits[ref.id].score < 1)
+                .map((ref) => ref.id)]));
         // Lighthouse judges font sizes on phones only: on the desktop profile it is "not
         // applicable".
         const fonts = lhr.audits["font-size"];
         const verdict = fonts.scoreDisplayMode === "notApplicable" ? "not applicable"
             : fonts.score === 1 ? "passed" : "failed";
-        return { scores, legibleFonts: { verdict, says: fonts.displayValue ?? "" } };
+        return { scores, failed, legibleFonts: { verdict, says: fonts.displayValue ?? "" } };
     } finally {
         await close(browser);
     }
