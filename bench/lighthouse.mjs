@@ -20,8 +20,9 @@ if (!runs) {
     console.error("usage: node lighthouse.mjs CHROMIUM NODE_MODULES PAGE RUNS");
     process.exit(2);
 }
-// Each run takes about ten seconds; past this the script is taken to hang, and ends.
-const LIMIT_MS = Number(runs) * 2 * 60 * 1000;
+// Each run, RUNS on each of the two profiles, takes about ten seconds; past a minute a run on
+// average, the script is taken to hang, and ends.
+const LIMIT_MS = 2 * Number(runs) * 60 * 1000;
 setTimeout(() => {
     console.error("lighthouse.mjs: no verdict within the time allowed");
     process.exit(1);
