@@ -1,26 +1,31 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-// node web-timing.mjs CHROMIUM NODE_MODULES PAGE FLOOR MENU RUNS: opens PAGE and FLOOR (the
+// node web-timing.mjs BROWSER EXECUTABLE NODE_MODULES PAGE FLOOR RUNS: opens PAGE and FLOOR (the
 // same page, whose script only writes the banner into the same terminal) in turns, RUNS times
-// each, in headless Chromium, and prints as JSON the milliseconds from the start of each
-// page's navigation to the first frame whose terminal shows MENU (the menu's last line), and,
-// for PAGE, from the Enter of a guess to the frame that shows its hint.
-import { mkdtempSync, rmSync } from "node:fs";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+// each, in a headless browser (BROWSER: chrome or firefox, the program EXECUTABLE) started as
+// the page's tests start it, and prints as JSON the milliseconds from the start of each page's
+// navigation to the first frame whose terminal shows the menu's last line, and, for PAGE, from
+// the Enter of a guess to the frame that shows its hint.
+import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
+import {
+    TIMEOUT, close, gameTexts, launch, puppeteerFrom, shown, waitFor, withNumber,
+} from "../tests/web/browser.mjs";
 
-const [chromium, modules, page, floor, menu, runs] = process.argv.slice(2);
-const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
-const profile = mkdtempSync(join(tmpdir(), "quindarveltoska-bench-"));
-const browser = await puppeteer.launch({
-    executablePath: chromium, headless: true, userDataDir: profile,
-    args: ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync",
-        ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
-});
+const [browserName, executablePath, modules, page, floor, runs] = process.argv.slice(2);
+if (!runs) {
+    console.error("usage: node web-timing.mjs chrome|firefox EXECUTABLE NODE_MODULES PAGE FLOOR "
+        + "RUNS");
+    process.exit(2);
+}
+const TEXTS = gameTexts();
+const menu = shown(TEXTS.banner).at(-1);
+const roundPrompt = shown(TEXTS.round_prompt).find((line) => line !== "");
+// The first guess, 0, leaves nine tries.
+const hint = withNumber(shown(TEXTS.tries_left)[0], 9);
+
+const browser = await launch(puppeteerFrom(modules), browserName, executablePath);
 
 // In the page, from its first script on: the time of the first frame whose terminal holds
 // `text` after `mark`, the moment it was set.
@@ -43,15 +48,19 @@ const watcher = () => {
     requestAnimationFrame(look);
 };
 
+const seen = async (tab) => {
+    await tab.waitForFunction(() => window.benchmark.seen !== null, { timeout: TIMEOUT });
+    return tab.evaluate(() => window.benchmark.seen);
+};
+
 const timeToShow = async (tab, text, act) => {
     await tab.evaluate((wanted) => {
         window.benchmark.seen = null;
         window.benchmark.text = wanted;
         window.benchmark.since = performance.now();
     }, text);
-    await act?.();
-    await tab.waitForFunction(() => window.benchmark.seen !== null, { timeout: 20000 });
-    return tab.evaluate(() => window.benchmark.seen);
+    await act();
+    return seen(tab);
 };
 
 const startUp = async (url) => {
@@ -63,9 +72,8 @@ const startUp = async (url) => {
         });
     }, menu);
     await tab.goto(url, { waitUntil: "load" });
-    await tab.waitForFunction(() => window.benchmark.seen !== null, { timeout: 20000 });
     // Since the navigation began: performance.now() counts from there.
-    return { tab, banner: await tab.evaluate(() => window.benchmark.seen) };
+    return { tab, banner: await seen(tab) };
 };
 
 const results = { page: [], floor: [], hint: [] };
@@ -76,13 +84,11 @@ for (let run = 0; run < Number(runs); run++) {
         results[name].push(banner);
         if (name === "page") {
             await tab.keyboard.type("1\n");
-            await tab.waitForFunction(() => window.quindarveltoska.terminal.buffer.active
-                .getLine(1).translateToString(true).startsWith("Write"), { timeout: 20000 });
-            results.hint.push(await timeToShow(tab, "Tries left", () => tab.keyboard.type("0\n")));
+            await waitFor(tab, "the round's prompt", roundPrompt);
+            results.hint.push(await timeToShow(tab, hint, () => tab.keyboard.type("0\n")));
         }
         await tab.close();
     }
 }
-await browser.close();
-rmSync(profile, { recursive: true, force: true });
+await close(browser);
 console.log(JSON.stringify(results));

@@ -1,9 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 # SPDX-License-Identifier: MIT
 
-# The game's texts as the tests expect them, in tests/game_texts.json: each text a list of pieces
-# that are joined, one piece a line of the text. Every oracle reads that one file, the Python ones
-# directly, the C and C++ ones through the header made here, so that no test spells a text out.
+# The game's texts as the tests expect them, in tests/game_texts.json: each text the list of its
+# lines, put end to end (the rule tests/game_texts.py states); here each line becomes one string
+# literal and the compiler joins them. Every oracle reads that one file, the Python ones through
+# tests/game_texts.py, the C and C++ ones through the header made here, so that no test spells a
+# text out.
 #
 # write_game_texts_header(JSON HEADER) writes HEADER, a header for C and C++ with each text as
 # `static const char text_NAME[]`. Also runs as a script, for a program built outside CMake:

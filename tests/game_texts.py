@@ -3,7 +3,13 @@
 # SPDX-License-Identifier: MIT
 
 """The game's texts as the tests expect them, read from tests/game_texts.json, the one copy of
-them outside the game: each text there is a list of its lines, joined here.
+them outside the game.
+
+The file's one rule: each text is the list of its lines, each line with its own line end (the
+last may have none), and the text is those lines put end to end, with nothing between them.
+Every reader keeps to it: this one, cmake/GameTexts.cmake (one C string literal a line, which
+the compiler puts end to end) and gameTexts() in tests/web/browser.mjs; each reader's tests hold
+its texts against the game's own output, so a reader that strays fails them.
 
 As a module (the end-to-end tests, the benchmark): PATH, the file, and TEXTS, each text by name.
 As a script (packaging/check), it writes the named texts to standard output:

@@ -46,7 +46,8 @@ export const close = async (browser) => {
     rmSync(browser.profile, { recursive: true, force: true });
 };
 
-// The game's texts (tests/game_texts.json, or TEXTS_FILE), each one string.
+// The game's texts (tests/game_texts.json, or TEXTS_FILE), each one string: its lines put end
+// to end, the rule tests/game_texts.py states.
 export const gameTexts = (textsFile = join(here, "..", "game_texts.json")) =>
     Object.fromEntries(Object.entries(JSON.parse(readFileSync(textsFile, "utf8")))
         .map(([name, lines]) => [name, lines.join("")]));

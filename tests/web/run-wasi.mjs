@@ -9,5 +9,7 @@ import { WASI } from "node:wasi";
 
 const wasi = new WASI({ version: "preview1", args: process.argv.slice(2), env: process.env });
 const module = await WebAssembly.compile(readFileSync(process.argv[2]));
-const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+// The imports as Node.js 18 names them too (getImportObject() came in Node.js 19.8).
+const instance = await WebAssembly.instantiate(module,
+    { wasi_snapshot_preview1: wasi.wasiImport });
 process.exitCode = wasi.start(instance);
