@@ -110,11 +110,11 @@
     terminal.element.addEventListener("paste", () => {
         pasting = true;  // before xterm.js hands on the pasted text
     }, true);
-    const pasted = () => {
+    const pasteHandedOn = () => {
         pasting = false;
     };
-    terminal.textarea.addEventListener("paste", pasted);
-    terminal.element.addEventListener("paste", pasted);
+    terminal.textarea.addEventListener("paste", pasteHandedOn);
+    terminal.element.addEventListener("paste", pasteHandedOn);
 
     // The terminal's line discipline: the line being typed, a character (with any marks that
     // combine with it) and the cells its echo took at a time, and what Enter or Ctrl-D has sent
@@ -141,14 +141,14 @@
         return back + " ".repeat(cells) + back;
     };
 
-    // What was typed, `data`, as a terminal takes it: echoed (all of it in one write, so that a
-    // long paste is shown at once) and edited a line at a time.
-    const type = (data) => {
+    // What was typed (or `pasted`), `data`, as a terminal takes it: echoed, all of it in one
+    // write so that a long paste is shown at once, and edited a line at a time.
+    const type = (data, pasted = pasting) => {
         if (!game) {
             play();  // a key after a game starts the next, and is not typed in it
             return;
         }
-        if (!pasting && KEY_SEQUENCE.test(data)) {
+        if (!pasted && KEY_SEQUENCE.test(data)) {
             return;
         }
         const echo = [];
@@ -159,7 +159,12 @@
                 continue;  // a CR LF is one line's end
             }
             afterReturn = c === "\r";
-            if (c === "\r" || c === "\n") {
+            if (c >= " " && c <= "~") {  // most of what is typed: printable ASCII, one cell each
+                echo.push(c);
+                line.push(c);
+                lineCells.push(1);
+                column += 1;
+            } else if (c === "\r" || c === "\n") {
                 echo.push("\r\n");
                 column = 0;
                 send(encoder.encode(`${line.join("")}\n`));
@@ -210,12 +215,12 @@
     terminal.onData(type);
 
     // Text that comes with no key of its own (dictation, a keyboard's suggestions, an emoji
-    // keyboard, many IMEs' commits, a drop) lands in xterm.js's hidden textarea, which in the
+    // keyboard, many IMEs' commits) lands in xterm.js's hidden textarea, which in the
     // screen-reader mode does not pass it on: it is typed from there. What a key or a
     // composition puts there, xterm.js has passed on already (a composition's text once it
     // ends), and so has the text that lands while it waits to send a composition, which it
     // then reads from the textarea.
-    const INSERTIONS = new Set(["insertText", "insertReplacementText", "insertFromDrop"]);
+    const INSERTIONS = new Set(["insertText", "insertReplacementText"]);
     let keyDown = false;
     let composing = false;
     const textarea = terminal.textarea;
@@ -239,9 +244,22 @@
         if (keyDown || composing || !INSERTIONS.has(event.inputType)) {
             return;
         }
-        const text = event.data ?? event.dataTransfer?.getData("text/plain");
+        if (event.data) {
+            type(event.data);
+        }
+    });
+
+    // Text dropped on the terminal is typed as a paste is.
+    terminal.element.addEventListener("dragover", (event) => {
+        if (event.dataTransfer?.types.includes("text/plain")) {
+            event.preventDefault();  // which lets it be dropped
+        }
+    });
+    terminal.element.addEventListener("drop", (event) => {
+        const text = event.dataTransfer?.getData("text/plain");
         if (text) {
-            type(text);
+            event.preventDefault();
+            type(text, true);
         }
     });
 

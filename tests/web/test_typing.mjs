@@ -247,11 +247,11 @@ const pastes = async (browser) => {
         const what = `the paste "${name}" (${quoted(text)})`;
         check(lines.slice(0, roundPrompt.length).join("\n") === roundPrompt.join("\n"),
             `${what} leaves the round's prompt on the screen`, lines.join("\n"));
+        check(plain, `${what} leaves the screen in the terminal's own colours`);
         check(JSON.stringify(shownEcho) === JSON.stringify(echo),
             `${what} is echoed as ${quoted(echo)}`, lines.join("\n"));
         check(JSON.stringify(found) === JSON.stringify(replies),
             `${what} is read as on Linux: ${replies.join(" ")}`, lines.join("\n"));
-        check(plain, `${what} leaves the screen in the terminal's own colours`);
         await page.keyboard.press("x");  // a new game
         await waitFor(page, "a new game's menu", (s) => cursorLine(s) === menuLine);
     }
