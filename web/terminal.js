@@ -105,7 +105,8 @@
 
     // A key's escape sequence, which xterm.js sends one at a time (arrows, Home, function
     // keys): not part of a line. A paste is text, whatever it holds.
-    const KEY_SEQUENCE = /^\x1b(\[[\x30-\x3f]*[\x20-\x2f]*[\x40-\x7e]|O[\x20-\x7e])$/;
+    const KEY_SEQUENCE = /^(\[[0-?]*[ -/]*[@-~]|O[ -~])$/;  // after the ESC: a CSI or SS3 one
+    const isKeySequence = (data) => data.startsWith("\x1b") && KEY_SEQUENCE.test(data.slice(1));
     let pasting = false;
     terminal.element.addEventListener("paste", () => {
         pasting = true;  // before xterm.js hands on the pasted text
@@ -148,7 +149,7 @@
             play();  // a key after a game starts the next, and is not typed in it
             return;
         }
-        if (!pasted && KEY_SEQUENCE.test(data)) {
+        if (!pasted && isKeySequence(data)) {
             return;
         }
         const echo = [];
