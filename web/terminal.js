@@ -117,11 +117,12 @@
     terminal.textarea.addEventListener("paste", pasteHandedOn);
     terminal.element.addEventListener("paste", pasteHandedOn);
 
-    // The terminal's line discipline: the line being typed, a character (with any marks that
-    // combine with it) and the cells its echo took at a time, and what Enter or Ctrl-D has sent
-    // (byte arrays, or null for the end of input) that the program has not read yet.
-    let line = [];
-    let lineCells = [];
+    // The terminal's line discipline: the line being typed, in pieces that Backspace erases
+    // whole (a character with any marks that combine with it, or a run of printable ASCII,
+    // which it erases a character at a time), each with the cells its echo took; and what
+    // Enter or Ctrl-D has sent (byte arrays, or null for the end of input) that the program has
+    // not read yet.
+    let line = [];  // of { text, cells, run }
     let sent = [];
     let wakeReader = null;  // set while the program waits for input
     let game = null;        // the game being played, or null between games
@@ -134,6 +135,18 @@
             wake();
         }
     };
+    const lineText = () => line.map((piece) => piece.text).join("");
+
+    // The line's last character as a piece of its own, split off the run of ASCII it ends.
+    const lastCharacter = () => {
+        const last = line.pop();
+        if (last.run && last.text.length > 1) {
+            line.push({ text: last.text.slice(0, -1), cells: last.cells - 1, run: true });
+        }
+        const character = last.run ? { text: last.text.slice(-1), cells: 1, run: false } : last;
+        line.push(character);
+        return character;
+    };
 
     // Moves back over `cells` cells and blanks them.
     const rubOut = (cells) => {
@@ -141,6 +154,8 @@
         column -= cells;
         return back + " ".repeat(cells) + back;
     };
+
+    const PRINTABLE_RUN = /[ -~]+/y;
 
     // What was typed (or `pasted`), `data`, as a terminal takes it: echoed, all of it in one
     // write so that a long paste is shown at once, and edited a line at a time.
@@ -154,58 +169,61 @@
         }
         const echo = [];
         let afterReturn = false;
-        for (const c of data) {
+        for (let at = 0; at < data.length;) {
+            // Most of what is typed: printable ASCII, one cell a character, taken a run at a time.
+            PRINTABLE_RUN.lastIndex = at;
+            const run = PRINTABLE_RUN.exec(data);
+            if (run) {
+                const text = run[0];
+                echo.push(text);
+                line.push({ text, cells: text.length, run: true });
+                column += text.length;
+                at += text.length;
+                afterReturn = false;
+                continue;
+            }
+            const c = String.fromCodePoint(data.codePointAt(at));
+            at += c.length;
             if (c === "\n" && afterReturn) {
                 afterReturn = false;
                 continue;  // a CR LF is one line's end
             }
             afterReturn = c === "\r";
-            if (c >= " " && c <= "~") {  // most of what is typed: printable ASCII, one cell each
-                echo.push(c);
-                line.push(c);
-                lineCells.push(1);
-                column += 1;
-            } else if (c === "\r" || c === "\n") {
+            if (c === "\r" || c === "\n") {
                 echo.push("\r\n");
                 column = 0;
-                send(encoder.encode(`${line.join("")}\n`));
+                send(encoder.encode(`${lineText()}\n`));
                 line = [];
-                lineCells = [];
             } else if (c === "\x7f" || c === "\b") {  // Backspace (Ctrl-Backspace sends ^H)
                 if (line.length > 0) {
+                    echo.push(rubOut(lastCharacter().cells));
                     line.pop();
-                    echo.push(rubOut(lineCells.pop()));
                 }
             } else if (c === "\x15") {  // Ctrl-U: the whole line
-                echo.push(rubOut(lineCells.reduce((sum, cells) => sum + cells, 0)));
+                echo.push(rubOut(line.reduce((sum, piece) => sum + piece.cells, 0)));
                 line = [];
-                lineCells = [];
             } else if (c === "\x04") {  // Ctrl-D: what was typed, or the end of input
-                send(line.length > 0 ? encoder.encode(line.join("")) : null);
+                send(line.length > 0 ? encoder.encode(lineText()) : null);
                 line = [];
-                lineCells = [];
             } else if (c === "\x03") {  // Ctrl-C: the interrupt, which ends the game
                 echo.push("^C\r\n");
                 column = 0;
                 line = [];
-                lineCells = [];
                 game.interrupt();
                 break;
             } else if (c === "\t") {  // to the next multiple of eight, in spaces it can erase
                 const cells = 8 - (column % 8);
                 echo.push(" ".repeat(cells));
-                line.push(c);
-                lineCells.push(cells);
+                line.push({ text: c, cells, run: false });
                 column += cells;
             } else if (COMBINING.test(c) && line.length > 0) {
                 echo.push(c);  // with the character before, which Backspace erases with it
-                line[line.length - 1] += c;
+                lastCharacter().text += c;
             } else {
                 const shown = echoOf(c);
                 const cells = shown !== c ? shown.length : COMBINING.test(c) ? 0 : cellsOf(c);
                 echo.push(shown);
-                line.push(c);
-                lineCells.push(cells);
+                line.push({ text: c, cells, run: false });
                 column += cells;
             }
         }
@@ -227,6 +245,7 @@
     const textarea = terminal.textarea;
     textarea.addEventListener("keydown", () => {
         keyDown = true;
+        pasting = false;  // should a paste have stopped before xterm.js handed it on
     });
     for (const up of ["keyup", "blur"]) {
         textarea.addEventListener(up, () => {
@@ -245,8 +264,11 @@
         if (keyDown || composing || !INSERTIONS.has(event.inputType)) {
             return;
         }
+        if (event.inputType === "insertText" && !terminal.options.screenReaderMode) {
+            return;  // out of that mode, xterm.js types it itself
+        }
         if (event.data) {
-            type(event.data);
+            type(event.data, true);  // text, whatever it holds, as a paste is
         }
     });
 
@@ -444,7 +466,6 @@
     const play = async () => {
         game = { interrupt: () => {} };
         line = [];
-        lineCells = [];
         sent = [];
         let ended;
         try {
