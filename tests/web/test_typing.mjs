@@ -22,7 +22,8 @@ import {
 const here = dirname(fileURLToPath(import.meta.url));
 const [browserName, executablePath, modules, pagePath, casesPath] = process.argv.slice(2);
 if (!pagePath) {
-    console.error("usage: node test_typing.mjs chrome|firefox EXECUTABLE NODE_MODULES PAGE [CASES]");
+    console.error(
+        "usage: node test_typing.mjs chrome|firefox EXECUTABLE NODE_MODULES PAGE [CASES]");
     process.exit(2);
 }
 const puppeteer = puppeteerFrom(modules);
@@ -32,7 +33,8 @@ const pageUrl = pathToFileURL(resolve(pagePath)).href;
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const DESKTOP = { width: 1000, height: 700 };
-// The 1 MB paste's bound: about ten times what the page takes on this machine.
+// The 1 MB paste's bound, generous: the page takes about 0.5 s here, and took 9 to 20 s when it
+// echoed each character in a write of its own.
 const PASTE_SECONDS = 10;
 
 const menuLine = TEXTS.banner.split("\n").at(-1);  // "     Your Choise - ", its blank kept
@@ -264,7 +266,7 @@ const pastes = async (browser) => {
 const bigPaste = async (browser) => {
     const page = await open(browser, DESKTOP);
     await toRound(page);
-    const seconds = await page.evaluate(async (size) => {
+    const seconds = await page.evaluate(async (size, bound) => {
         const { terminal } = window.quindarveltoska;
         const text = `${"x".repeat(size - 3)} 0\r`;
         const data = new DataTransfer();
@@ -282,28 +284,30 @@ const bigPaste = async (browser) => {
             }
             return false;
         };
-        await new Promise((done) => {
+        // Waits no longer than the bound, which then fails.
+        const giveUp = new Promise((done) => setTimeout(done, bound * 1000));
+        await Promise.race([giveUp, new Promise((done) => {
             const watch = terminal.onWriteParsed(() => {
                 if (answered()) {
                     watch.dispose();
-                    done();
+                    terminal.write("", done);
                 }
             });
-        });
-        await new Promise((done) => terminal.write("", done));
+        })]);
         return (performance.now() - start) / 1000;
-    }, 1 << 20);
-    const lines = await afterThePrompt(page, 9);
-    check(/x+ 0$/.test(lines.at(-3) || ""), "the 1 MB paste is echoed to its end", lines.at(-3));
+    }, 1 << 20, PASTE_SECONDS);
     check(seconds < PASTE_SECONDS, `a 1 MB paste is echoed and read within ${PASTE_SECONDS} s`,
         `${seconds.toFixed(2)} s`);
+    const lines = await afterThePrompt(page, 9);
+    check(/x+ 0$/.test(lines.at(-3) || ""), "the 1 MB paste is echoed to its end", lines.at(-3));
     await page.close();
     return seconds;
 };
 
 // The editing keys at the menu's prompt, where a rub-out too far would eat the prompt: each
 // leaves the cursor where the prompt ends and the line bare, until 1, Ctrl-D and Enter give the
-// game 1 and a line end, which plays a round; 11, or what the keys left, would quit.
+// game 1 and a line end, which plays a round; 11, or anything the keys left in the line, would
+// quit.
 const editingKeys = async (browser) => {
     const page = await open(browser, DESKTOP);
     const bare = async (what) => {
@@ -337,6 +341,14 @@ const editingKeys = async (browser) => {
     await bare("Ctrl-U after 12, a Tab and 中");
     await press("ArrowLeft", "ArrowUp", "Home", "F5");
     await bare("arrows, Home and F5");
+    // A mark that combines goes with its character: no cell of its own, and erased with it.
+    await page.keyboard.type("e");
+    await page.keyboard.sendCharacter("\u0301");
+    state = await view(page);
+    check(state.cursor.x === menuColumn + 1, "e and a combining acute take one cell",
+        state.cursor.x);
+    await press("Backspace");
+    await bare("Backspace after e and a combining acute");
     await page.keyboard.type("1");
     await control(page, "d");
     await press("Enter");
