@@ -44,7 +44,7 @@ const hint = (direction, tries) => [shown(TEXTS[direction.toLowerCase()])[0],
     withNumber(shown(TEXTS.tries_left)[0], tries)];
 const ended = "The game has ended. Press a key to play again.";
 
-// A text in a message, its controls C1 ones included written as escapes.
+// A text in a message, with DEL and the C1 controls written as escapes too.
 const quoted = (text) => JSON.stringify(text).replace(/[\u007f-\u009f]/g,
     (c) => `\\u${c.codePointAt(0).toString(16).padStart(4, "0")}`);
 
@@ -89,8 +89,8 @@ const insertText = async (page, text) => {
     }
 };
 // A paste as the browser delivers one, to the textarea, which xterm.js takes it from. Firefox
-// hides the clipboard data a page gives to a paste event it makes, which is then given as the
-// event's own.
+// empties the clipboard data that a page's own paste event is made with, so the data is set on
+// the event afterwards.
 const paste = (page, text) => page.evaluate((pasted) => {
     const data = new DataTransfer();
     data.setData("text/plain", pasted);
