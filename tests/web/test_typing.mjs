@@ -130,6 +130,24 @@ const composeWord = (page, word) => page.evaluate(async (composed) => {
     await tick();
 }, word);
 
+// Text typed on an Android keyboard: digits as keys of key code 229 that put their character in
+// the textarea without a composition (as Gboard's number row does), words in a composition.
+const androidType = (page, text) => (/^\d+$/.test(text)
+    ? page.evaluate(async (digits) => {
+        const textarea = window.quindarveltoska.terminal.textarea;
+        const key = (type) => textarea.dispatchEvent(new KeyboardEvent(type,
+            { key: "Unidentified", keyCode: 229, which: 229, bubbles: true, cancelable: true }));
+        for (const digit of digits) {
+            key("keydown");
+            textarea.value += digit;
+            textarea.dispatchEvent(new InputEvent("input",
+                { inputType: "insertText", data: digit }));
+            key("keyup");
+            await new Promise((done) => setTimeout(done, 0));
+        }
+    }, text)
+    : composeWord(page, text));
+
 // Menu 1, by the way of typing given: to a round's prompt alone on the screen.
 const toRound = async (page, typeText = (text) => page.keyboard.type(text)) => {
     await typeText("1");
@@ -368,7 +386,7 @@ await reportFailures(browserName, async () => {
     const browser = await launch(puppeteer, browserName, executablePath);
     try {
         console.log(`${browserName}: ${await browser.version()}`);
-        await phoneSession(browser, "the Android way", composeWord);
+        await phoneSession(browser, "the Android way", androidType);
         console.log("a phone session typed the Android way: each answer once, said aloud");
         await phoneSession(browser, "inserted text", insertText, dropOnTheScreen);
         console.log("a phone session of inserted text, and a drop: each answer once, said aloud");
