@@ -33,9 +33,9 @@ const pageUrl = pathToFileURL(resolve(pagePath)).href;
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const DESKTOP = { width: 1000, height: 700 };
-// The 1 MB paste's bound, generous: the page takes about 0.5 s here, and took 9 to 20 s when it
-// echoed each character in a write of its own.
-const PASTE_SECONDS = 10;
+// The 1 MB paste's bound, generous: the page takes 0.3 to 0.5 s here, and took 7.7 to 11 s in
+// Chromium and 19 to 20 s in Firefox when it echoed each character in a write of its own.
+const PASTE_SECONDS = 5;
 
 const menuLine = TEXTS.banner.split("\n").at(-1);  // "     Your Choise - ", its blank kept
 const menuColumn = menuLine.length;
