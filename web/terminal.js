@@ -39,6 +39,10 @@
 
     const encoder = new TextEncoder();
     const show = (text) => terminal.write(text);
+    // Backspace at the start of a row that a long line wrapped onto goes back to the end of the
+    // row before (reverse wraparound), so that a rub-out reaches back over a wrap, and from the
+    // pending wrap after the last column onto that column.
+    show("\x1b[?45h");
 
     // Where the terminal's cursor stands, as far as what the page writes moves it: the echo
     // keeps it, and the program's output (text, line ends, the clearing's cursor homing) moves
