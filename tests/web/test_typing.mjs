@@ -367,6 +367,17 @@ const editingKeys = async (browser) => {
         state.cursor.x);
     await press("Backspace");
     await bare("Backspace after e and a combining acute");
+    // A line that wraps: Backspace back over the wrap, and Ctrl-U back to the prompt.
+    const { cols } = await terminalState(page);
+    await paste(page, "9".repeat(cols - menuColumn + 4));
+    await press("Backspace", "Backspace", "Backspace", "Backspace", "Backspace");
+    state = await view(page);
+    check(state.cursor.x === cols - 1 &&
+        cursorLine(state).trimEnd() === menuLine + "9".repeat(cols - 1 - menuColumn),
+        "five Backspaces after a line that wrapped by four reach back over the wrap",
+        `${JSON.stringify(cursorLine(state))}, cursor at ${state.cursor.x}`);
+    await control(page, "u");
+    await bare("Ctrl-U after a line that wrapped");
     await page.keyboard.type("1");
     await control(page, "d");
     await press("Enter");
