@@ -39,10 +39,94 @@
 
     const encoder = new TextEncoder();
     const show = (text) => terminal.write(text);
+    // Backspace at the start of a row that a long line wrapped onto goes back to the end of the
+    // row before (reverse wraparound), so that a rub-out reaches back over a wrap, and from the
+    // pending wrap after the last column onto that column.
+    show("\x1b[?45h");
 
-    // The terminal's line discipline: the line being typed, and what Enter or Ctrl-D has sent
-    // (byte arrays, or null for the end of input) that the program has not read yet.
-    let line = "";
+    // Where the terminal's cursor stands, as far as what the page writes moves it: the echo
+    // keeps it, and the program's output (text, line ends, the clearing's cursor homing) moves
+    // it. Erasing a Tab needs it, and xterm.js tells it only once it has drawn all it was sent.
+    let column = 0;
+    let outputEscape = null;  // the escape sequence the program's output is in the middle of
+
+    const followOutput = (byte) => {
+        if (outputEscape !== null) {
+            if (outputEscape === "" && byte !== 0x5b) {  // ESC and one byte: no movement
+                outputEscape = null;
+            } else if (outputEscape !== "" && byte >= 0x40 && byte <= 0x7e) {
+                if (byte === 0x48 || byte === 0x66) {  // CUP: to a row and a column, 1 if none
+                    const columnParameter = Number(outputEscape.slice(1).split(";")[1]) || 1;
+                    column = columnParameter - 1;
+                } else if (byte === 0x47) {  // CHA: to a column
+                    column = (Number(outputEscape.slice(1)) || 1) - 1;
+                }
+                outputEscape = null;
+            } else {
+                outputEscape += String.fromCharCode(byte);
+            }
+        } else if (byte === 0x1b) {
+            outputEscape = "";
+        } else if (byte === 10 || byte === 13) {
+            column = 0;
+        } else if (byte === 8) {
+            column = Math.max(0, column - 1);
+        } else if (byte === 9) {
+            column += 8 - (column % 8);
+        } else if (byte >= 0x20 && byte !== 0x7f && (byte & 0xc0) !== 0x80) {
+            column += 1;  // an ASCII character, or the first byte of one in UTF-8
+        }
+    };
+
+    // The cells a character takes, as xterm.js's default (Unicode 6) widths have it: the East
+    // Asian wide and full-width ranges take two, marks that combine with the character before
+    // take none.
+    const WIDE = [
+        [0x1100, 0x115f], [0x2329, 0x232a], [0x2e80, 0x303e], [0x3040, 0xa4cf],
+        [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe10, 0xfe19], [0xfe30, 0xfe6f],
+        [0xff00, 0xff60], [0xffe0, 0xffe6], [0x20000, 0x2fffd], [0x30000, 0x3fffd],
+    ];
+    const COMBINING = /^[\p{Mn}\p{Me}\u200b]$/u;
+    const cellsOf = (c) => {
+        const code = c.codePointAt(0);
+        return WIDE.some(([first, last]) => code >= first && code <= last) ? 2 : 1;
+    };
+
+    // How a character is echoed: as itself, or, for a control character, in a form the
+    // terminal shows rather than acts on. C0 controls and DEL are shown as a tty with echoctl
+    // shows them (ESC as ^[, NUL as ^@), C1 controls as `cat -v` shows their byte values
+    // (U+009B, CSI, as M-^[): xterm.js acts on C1 controls as it does on ESC sequences.
+    const echoOf = (c) => {
+        const code = c.codePointAt(0);
+        if (code < 0x20 || code === 0x7f) {
+            return `^${String.fromCharCode(code ^ 0x40)}`;
+        }
+        if (code >= 0x80 && code < 0xa0) {
+            return `M-^${String.fromCharCode((code - 0x80) ^ 0x40)}`;
+        }
+        return c;
+    };
+
+    // A key's escape sequence, which xterm.js sends one at a time (arrows, Home, function
+    // keys): not part of a line. A paste is text, whatever it holds.
+    const KEY_SEQUENCE = /^(\[[0-?]*[ -/]*[@-~]|O[ -~])$/;  // after the ESC: a CSI or SS3 one
+    const isKeySequence = (data) => data.startsWith("\x1b") && KEY_SEQUENCE.test(data.slice(1));
+    let pasting = false;
+    terminal.element.addEventListener("paste", () => {
+        pasting = true;  // before xterm.js hands on the pasted text
+    }, true);
+    const pasteHandedOn = () => {
+        pasting = false;
+    };
+    terminal.textarea.addEventListener("paste", pasteHandedOn);
+    terminal.element.addEventListener("paste", pasteHandedOn);
+
+    // The terminal's line discipline: the line being typed, in pieces that Backspace erases
+    // whole (a character with any marks that combine with it, or a run of printable ASCII,
+    // which it erases a character at a time), each with the cells its echo took; and what
+    // Enter or Ctrl-D has sent (byte arrays, or null for the end of input) that the program has
+    // not read yet.
+    let line = [];  // of { text, cells, run }
     let sent = [];
     let wakeReader = null;  // set while the program waits for input
     let game = null;        // the game being played, or null between games
@@ -55,49 +139,156 @@
             wake();
         }
     };
+    const lineText = () => line.map((piece) => piece.text).join("");
 
-    const type = (data) => {
+    // The line's last character as a piece of its own, split off the run of ASCII it ends.
+    const lastCharacter = () => {
+        const last = line.pop();
+        if (last.run && last.text.length > 1) {
+            line.push({ text: last.text.slice(0, -1), cells: last.cells - 1, run: true });
+        }
+        const character = last.run ? { text: last.text.slice(-1), cells: 1, run: false } : last;
+        line.push(character);
+        return character;
+    };
+
+    // Moves back over `cells` cells and blanks them.
+    const rubOut = (cells) => {
+        const back = "\b".repeat(cells);
+        column -= cells;
+        return back + " ".repeat(cells) + back;
+    };
+
+    const PRINTABLE_RUN = /[ -~]+/y;
+
+    // What was typed (or `pasted`), `data`, as a terminal takes it: echoed, all of it in one
+    // write so that a long paste is shown at once, and edited a line at a time.
+    const type = (data, pasted = pasting) => {
         if (!game) {
-            play();  // a key after a game starts the next
+            play();  // a key after a game starts the next, and is not typed in it
             return;
         }
-        if (data.startsWith("\x1b")) {
-            return;  // a key's escape sequence (arrows, function keys): not part of a line
+        if (!pasted && isKeySequence(data)) {
+            return;
         }
+        const echo = [];
         let afterReturn = false;
-        for (const c of data) {
+        for (let at = 0; at < data.length;) {
+            // Most of what is typed: printable ASCII, one cell a character, taken a run at a time.
+            PRINTABLE_RUN.lastIndex = at;
+            const run = PRINTABLE_RUN.exec(data);
+            if (run) {
+                const text = run[0];
+                echo.push(text);
+                line.push({ text, cells: text.length, run: true });
+                column += text.length;
+                at += text.length;
+                afterReturn = false;
+                continue;
+            }
+            const c = String.fromCodePoint(data.codePointAt(at));
+            at += c.length;
             if (c === "\n" && afterReturn) {
                 afterReturn = false;
-                continue;  // a pasted CR LF is one line's end
+                continue;  // a CR LF is one line's end
             }
             afterReturn = c === "\r";
             if (c === "\r" || c === "\n") {
-                show("\r\n");
-                send(encoder.encode(line + "\n"));
-                line = "";
-            } else if (c === "\x7f" || c === "\b") {
+                echo.push("\r\n");
+                column = 0;
+                send(encoder.encode(`${lineText()}\n`));
+                line = [];
+            } else if (c === "\x7f" || c === "\b") {  // Backspace (Ctrl-Backspace sends ^H)
                 if (line.length > 0) {
-                    line = Array.from(line).slice(0, -1).join("");
-                    show("\b \b");
+                    echo.push(rubOut(lastCharacter().cells));
+                    line.pop();
                 }
             } else if (c === "\x15") {  // Ctrl-U: the whole line
-                show("\b \b".repeat(Array.from(line).length));
-                line = "";
+                echo.push(rubOut(line.reduce((sum, piece) => sum + piece.cells, 0)));
+                line = [];
             } else if (c === "\x04") {  // Ctrl-D: what was typed, or the end of input
-                send(line.length > 0 ? encoder.encode(line) : null);
-                line = "";
+                send(line.length > 0 ? encoder.encode(lineText()) : null);
+                line = [];
             } else if (c === "\x03") {  // Ctrl-C: the interrupt, which ends the game
-                show("^C\r\n");
-                line = "";
+                echo.push("^C\r\n");
+                column = 0;
+                line = [];
                 game.interrupt();
-                return;
-            } else if (c >= " " || c === "\t") {
-                line += c;
-                show(c);
+                break;
+            } else if (c === "\t") {  // to the next multiple of eight, in spaces it can erase
+                const cells = 8 - (column % 8);
+                echo.push(" ".repeat(cells));
+                line.push({ text: c, cells, run: false });
+                column += cells;
+            } else if (COMBINING.test(c) && line.length > 0) {
+                echo.push(c);  // with the character before, which Backspace erases with it
+                lastCharacter().text += c;
+            } else {
+                const shown = echoOf(c);
+                const cells = shown !== c ? shown.length : COMBINING.test(c) ? 0 : cellsOf(c);
+                echo.push(shown);
+                line.push({ text: c, cells, run: false });
+                column += cells;
             }
+        }
+        if (echo.length > 0) {
+            show(echo.join(""));
         }
     };
     terminal.onData(type);
+
+    // Text that comes with no key of its own (dictation, a keyboard's suggestions, an emoji
+    // keyboard, many IMEs' commits) lands in xterm.js's hidden textarea, which in the
+    // screen-reader mode does not pass it on: it is typed from there. What a key or a
+    // composition puts there, xterm.js has passed on already (a composition's text once it
+    // ends), and so has the text that lands while it waits to send a composition, which it
+    // then reads from the textarea.
+    const INSERTIONS = new Set(["insertText", "insertReplacementText"]);
+    let keyDown = false;
+    let composing = false;
+    const textarea = terminal.textarea;
+    textarea.addEventListener("keydown", () => {
+        keyDown = true;
+        pasting = false;  // should a paste have stopped before xterm.js handed it on
+    });
+    for (const up of ["keyup", "blur"]) {
+        textarea.addEventListener(up, () => {
+            keyDown = false;
+        });
+    }
+    textarea.addEventListener("compositionstart", () => {
+        composing = true;
+    });
+    textarea.addEventListener("compositionend", () => {
+        setTimeout(() => {
+            composing = false;  // after xterm.js's own timeout, which sends the composition
+        });
+    });
+    textarea.addEventListener("input", (event) => {
+        if (keyDown || composing || !INSERTIONS.has(event.inputType)) {
+            return;
+        }
+        if (event.inputType === "insertText" && !terminal.options.screenReaderMode) {
+            return;  // out of that mode, xterm.js types it itself
+        }
+        if (event.data) {
+            type(event.data, true);  // text, whatever it holds, as a paste is
+        }
+    });
+
+    // Text dropped on the terminal is typed as a paste is.
+    terminal.element.addEventListener("dragover", (event) => {
+        if (event.dataTransfer?.types.includes("text/plain")) {
+            event.preventDefault();  // which lets it be dropped
+        }
+    });
+    terminal.element.addEventListener("drop", (event) => {
+        const text = event.dataTransfer?.getData("text/plain");
+        if (text) {
+            event.preventDefault();
+            type(text, true);
+        }
+    });
 
     class Exit extends Error {
         constructor(status) {
@@ -180,6 +371,7 @@
                             out.push(13);
                         }
                         out.push(byte);
+                        followOutput(byte);
                     }
                     terminal.write(new Uint8Array(out));
                 }
@@ -277,7 +469,7 @@
     let module = null;  // the program, compiled once
     const play = async () => {
         game = { interrupt: () => {} };
-        line = "";
+        line = [];
         sent = [];
         let ended;
         try {
@@ -293,6 +485,7 @@
         terminal.write("", () => {
             const lineEnd = terminal.buffer.active.cursorX === 0 ? "" : "\r\n";
             show(`${lineEnd}\x1b[1m${ended} Press a key to play again.\x1b[0m\r\n`);
+            column = 0;
         });
     };
 

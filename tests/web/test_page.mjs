@@ -99,7 +99,9 @@ const playSession = async (browser) => {
     const quit = await waitFor(page, "that the game has ended", ended);
     check(quit.lines.includes(ended), "the end is said on a line of its own", allText(quit));
 
-    // A key starts a new game, without a reload; Ctrl-D at its menu, the end of input, ends it.
+    // A key starts a new game, without a reload; Ctrl-D at its menu ends it. (Had the key been
+    // typed there too, Ctrl-D would have sent "x", which quits as well: test_typing.mjs checks
+    // that the key is not typed.)
     const endings = (state) => allText(state).split(ended).length - 1;
     const bannerAfterTheEnd = (state) =>
         allText(state).split(ended).at(-1).includes(shown(TEXTS.banner).join("\n").trimEnd());

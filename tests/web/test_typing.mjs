@@ -1,0 +1,415 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
+// node test_typing.mjs BROWSER EXECUTABLE NODE_MODULES PAGE [CASES]: every way of typing into
+// the page PAGE, in a real browser (BROWSER: chrome or firefox, the program EXECUTABLE) driven
+// by puppeteer-core from NODE_MODULES. On an emulated phone: a session typed as Android's
+// keyboards type (key 229 and a composition), and one of text inserted with no key (as
+// dictation, suggestions and emoji keyboards insert it) and dropped, each reaching the game
+// once, with the screen reader's live region saying the game's answers. The pastes of CASES
+// (tests/web/paste_cases.json, which pty_reads.py holds the Linux program to): what the screen
+// shows and what the game reads, and that none of them steers the terminal. A 1 MB paste,
+// echoed and read within a generous bound. The editing keys: Backspace, Tab, wide characters,
+// Ctrl-U, Ctrl-D, arrows, and the key that starts a new game. Exits 1 at the first failure.
+import { readFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import {
+    TIMEOUT, allText, check, close, gameTexts, launch, puppeteerFrom, reportFailures, shown,
+    terminalState, waitFor, withNumber,
+} from "./browser.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [browserName, executablePath, modules, pagePath, casesPath] = process.argv.slice(2);
+if (!pagePath) {
+    console.error(
+        "usage: node test_typing.mjs chrome|firefox EXECUTABLE NODE_MODULES PAGE [CASES]");
+    process.exit(2);
+}
+const puppeteer = puppeteerFrom(modules);
+const TEXTS = gameTexts();
+const CASES = JSON.parse(readFileSync(casesPath || join(here, "paste_cases.json"), "utf8")).cases;
+const pageUrl = pathToFileURL(resolve(pagePath)).href;
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const DESKTOP = { width: 1000, height: 700 };
+// The 1 MB paste's bound, generous: the page takes 0.3 to 0.5 s here, and took 7.7 to 11 s in
+// Chromium and 19 to 20 s in Firefox when it echoed each character in a write of its own.
+const PASTE_SECONDS = 5;
+
+const menuLine = TEXTS.banner.split("\n").at(-1);  // "     Your Choise - ", its blank kept
+const menuColumn = menuLine.length;
+const roundPrompt = shown(TEXTS.round_prompt);
+const hint = (direction, tries) => [shown(TEXTS[direction.toLowerCase()])[0],
+    withNumber(shown(TEXTS.tries_left)[0], tries)];
+const ended = "The game has ended. Press a key to play again.";
+
+// A text in a message, with DEL and the C1 controls written as escapes too.
+const quoted = (text) => JSON.stringify(text).replace(/[\u007f-\u009f]/g,
+    (c) => `\\u${c.codePointAt(0).toString(16).padStart(4, "0")}`);
+
+const open = async (browser, viewport) => {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    page.problems = problems;
+    await page.setViewport(viewport);
+    await page.goto(pageUrl, { waitUntil: "load" });
+    await waitFor(page, "the menu", menuLine.trimEnd());
+    return page;
+};
+
+// Until the terminal has drawn all it was sent.
+const drawn = (page) => page.evaluate(() =>
+    new Promise((done) => window.quindarveltoska.terminal.write("", done)));
+
+// The view once drawn: its lines, without blanks at their ends, and the cursor.
+const view = async (page) => {
+    await drawn(page);
+    return terminalState(page);
+};
+const cursorLine = (state) => state.view[state.cursor.y];
+
+const control = async (page, key) => {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(key);
+    await page.keyboard.up("Control");
+};
+
+// The ways text reaches the terminal's hidden textarea without a key of its own.
+const insertText = async (page, text) => {
+    if (browserName === "chrome") {
+        const session = await page.createCDPSession();
+        await session.send("Input.insertText", { text });  // as dictation and IMEs insert it
+        await session.detach();
+    } else {
+        // What Firefox's own insertion does, and what puppeteer's sendCharacter uses there.
+        await page.evaluate((inserted) => document.execCommand("insertText", false, inserted),
+            text);
+    }
+};
+// A paste as the browser delivers one, to the textarea, which xterm.js takes it from. Firefox
+// empties the clipboard data that a page's own paste event is made with, so the data is set on
+// the event afterwards.
+const paste = (page, text) => page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", pasted);
+    const event = new ClipboardEvent("paste", { bubbles: true, cancelable: true });
+    Object.defineProperty(event, "clipboardData", { value: data });
+    window.quindarveltoska.terminal.textarea.dispatchEvent(event);
+}, text);
+const drop = (page, text) => page.evaluate((dropped) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", dropped);
+    document.querySelector(".xterm-screen").dispatchEvent(new DragEvent("drop",
+        { dataTransfer: data, bubbles: true, cancelable: true }));
+}, text);
+
+// A word typed as Android's keyboards type it: each key is key code 229, the word grows in a
+// composition, and the text reaches the textarea with the composition's input events.
+const composeWord = (page, word) => page.evaluate(async (composed) => {
+    const textarea = window.quindarveltoska.terminal.textarea;
+    const before = textarea.value;
+    const tick = () => new Promise((done) => setTimeout(done, 0));
+    const key = (type) => textarea.dispatchEvent(new KeyboardEvent(type,
+        { key: "Unidentified", keyCode: 229, which: 229, bubbles: true, cancelable: true }));
+    for (let length = 1; length <= composed.length; length++) {
+        const typed = composed.slice(0, length);
+        key("keydown");
+        if (length === 1) {
+            textarea.dispatchEvent(new CompositionEvent("compositionstart", { data: "" }));
+        }
+        textarea.dispatchEvent(new CompositionEvent("compositionupdate", { data: typed }));
+        textarea.value = before + typed;
+        textarea.dispatchEvent(new InputEvent("input",
+            { inputType: "insertCompositionText", data: typed, isComposing: true }));
+        key("keyup");
+        await tick();
+    }
+    textarea.dispatchEvent(new CompositionEvent("compositionend", { data: composed }));
+    await tick();
+}, word);
+
+// Text typed on an Android keyboard: digits as keys of key code 229 that put their character in
+// the textarea without a composition (as Gboard's number row does), words in a composition.
+const androidType = (page, text) => (/^\d+$/.test(text)
+    ? page.evaluate(async (digits) => {
+        const textarea = window.quindarveltoska.terminal.textarea;
+        const key = (type) => textarea.dispatchEvent(new KeyboardEvent(type,
+            { key: "Unidentified", keyCode: 229, which: 229, bubbles: true, cancelable: true }));
+        for (const digit of digits) {
+            key("keydown");
+            textarea.value += digit;
+            textarea.dispatchEvent(new InputEvent("input",
+                { inputType: "insertText", data: digit }));
+            key("keyup");
+            await new Promise((done) => setTimeout(done, 0));
+        }
+    }, text)
+    : composeWord(page, text));
+
+// Menu 1, by the way of typing given: to a round's prompt alone on the screen.
+const toRound = async (page, typeText = (text) => page.keyboard.type(text)) => {
+    await typeText("1");
+    await page.keyboard.press("Enter");
+    await waitFor(page, "the round's prompt alone", (state) =>
+        state.view.join("\n").trimEnd() === roundPrompt.join("\n").trimEnd());
+};
+
+// The lines after the round's prompt up to the last that is not blank, once the game has
+// answered `tries` times in all.
+const afterThePrompt = async (page, tries) => {
+    await waitFor(page, `the answer with ${tries} tries left`,
+        withNumber(shown(TEXTS.tries_left)[0], tries));
+    const lines = (await view(page)).view.slice(roundPrompt.length);
+    while (lines.length > 0 && lines.at(-1) === "") {
+        lines.pop();
+    }
+    return lines;
+};
+
+// The screen reader's live region, once it says `text`.
+const liveRegionSays = async (page, text) => {
+    const deadline = Date.now() + TIMEOUT;
+    let said;
+    do {
+        said = await page.$eval(".xterm-accessibility .live-region", (region) =>
+            region.textContent);
+        if (said.includes(text)) {
+            return said;
+        }
+        await new Promise((done) => setTimeout(done, 50));
+    } while (Date.now() < deadline);
+    throw new Error(`the live region never said ${JSON.stringify(text)}: ${JSON.stringify(said)}`);
+};
+
+const screenReaderModeOn = async (page) => {
+    check(await page.evaluate(() => window.quindarveltoska.terminal.options.screenReaderMode),
+        "the terminal's screen-reader mode is on");
+};
+
+// A phone session in which every answer comes by `typeText(page, text)`, with Enter a key: the
+// menu's 1 (read twice, as 11, it would quit), a guess, text passed over, and a guess; each
+// echoed once, each answer said by the live region. Then `more(page)`, if given.
+const phoneSession = async (browser, how, typeText, more) => {
+    const page = await open(browser, PHONE);
+    const typed = (text) => typeText(page, text);
+    await screenReaderModeOn(page);
+    await toRound(page, typed);
+    await typed("0");
+    await page.keyboard.press("Enter");
+    check(JSON.stringify(await afterThePrompt(page, 9)) ===
+        JSON.stringify(["0", ...hint("HIGHER", 9)]), `${how}: 0, once, is HIGHER`,
+        allText(await view(page)));
+    await liveRegionSays(page, hint("HIGHER", 9).join("\n"));
+    await typed("abc");
+    await page.keyboard.press("Enter");
+    await typed("200");
+    await page.keyboard.press("Enter");
+    const lines = await afterThePrompt(page, 8);
+    check(JSON.stringify(lines.slice(4)) === JSON.stringify(["abc", "200", ...hint("LOWER", 8)]),
+        `${how}: abc passed over and 200, once, LOWER`, lines.join("\n"));
+    await liveRegionSays(page, hint("LOWER", 8).join("\n"));
+    if (more) {
+        await more(page, lines.length + 1);
+    }
+    await screenReaderModeOn(page);
+    check(page.problems.length === 0, `${how}: no page error`, page.problems.join("\n"));
+    await page.close();
+};
+
+// After inserted text: an emoji and a guess dropped on the terminal, read once, as a paste is.
+const dropOnTheScreen = async (page, linesBefore) => {
+    await drop(page, "\u{1f642} 0\r");
+    const lines = await afterThePrompt(page, 7);
+    check(JSON.stringify(lines.slice(linesBefore)) ===
+        JSON.stringify(["\u{1f642} 0", ...hint("HIGHER", 7)]),
+        "a drop: an emoji and 0, once, HIGHER", lines.join("\n"));
+};
+
+// Each paste of the table at a round's prompt, then Ctrl-D: the screen still holds the prompt,
+// in the terminal's own colours, the echo is the table's, and the game's replies are those the
+// Linux program gives to the same bytes.
+const pastes = async (browser) => {
+    const page = await open(browser, DESKTOP);
+    const rows = [];
+    for (const { name, paste: text, echo, replies } of CASES) {
+        await toRound(page);
+        await paste(page, text);
+        await control(page, "d");
+        await waitFor(page, `the end after the paste "${name}"`, ended);
+        const state = await view(page);
+        const end = state.view.indexOf(ended);
+        const lines = state.view.slice(0, end);
+        const found = [];
+        for (let i = 0; i + 1 < lines.length; i++) {
+            const reply = /^The number to find is (HIGHER|LOWER)$/.exec(lines[i]);
+            const tries = /^Tries left: (\d+)$/.exec(lines[i + 1]);
+            if (reply && tries) {
+                found.push(reply[1], Number(tries[1]));
+            }
+        }
+        const plain = await page.evaluate(() => {
+            const buffer = window.quindarveltoska.terminal.buffer.active;
+            for (let y = buffer.baseY; y < buffer.length; y++) {
+                const line = buffer.getLine(y);
+                for (let x = 0; x < line.length; x++) {
+                    const cell = line.getCell(x);
+                    if (!cell.isFgDefault() || !cell.isBgDefault()) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        });
+        const shownEcho = lines.slice(roundPrompt.length, roundPrompt.length + echo.length);
+        rows.push(`${name}: shows ${quoted(shownEcho)}, the game read ${found.join(" ")}`);
+        const what = `the paste "${name}" (${quoted(text)})`;
+        check(lines.slice(0, roundPrompt.length).join("\n") === roundPrompt.join("\n"),
+            `${what} leaves the round's prompt on the screen`, lines.join("\n"));
+        check(plain, `${what} leaves the screen in the terminal's own colours`);
+        check(JSON.stringify(shownEcho) === JSON.stringify(echo),
+            `${what} is echoed as ${quoted(echo)}`, lines.join("\n"));
+        check(JSON.stringify(found) === JSON.stringify(replies),
+            `${what} is read as on Linux: ${replies.join(" ")}`, lines.join("\n"));
+        await page.keyboard.press("x");  // a new game
+        await waitFor(page, "a new game's menu", (s) => cursorLine(s) === menuLine);
+    }
+    await page.close();
+    return rows;
+};
+
+// 1 MB pasted as one word and a guess, at a round's prompt: from the paste to the game's answer
+// to the guess on the screen, with all the echo drawn.
+const bigPaste = async (browser) => {
+    const page = await open(browser, DESKTOP);
+    await toRound(page);
+    const seconds = await page.evaluate(async (size, bound) => {
+        const { terminal } = window.quindarveltoska;
+        const text = `${"x".repeat(size - 3)} 0\r`;
+        const data = new DataTransfer();
+        data.setData("text/plain", text);
+        const event = new ClipboardEvent("paste", { bubbles: true, cancelable: true });
+        Object.defineProperty(event, "clipboardData", { value: data });
+        const start = performance.now();
+        terminal.textarea.dispatchEvent(event);
+        const answered = () => {
+            const buffer = terminal.buffer.active;
+            for (let y = Math.max(0, buffer.length - 8); y < buffer.length; y++) {
+                if (buffer.getLine(y).translateToString(true) === "Tries left: 9") {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // Waits no longer than the bound, which then fails.
+        const giveUp = new Promise((done) => setTimeout(done, bound * 1000));
+        await Promise.race([giveUp, new Promise((done) => {
+            const watch = terminal.onWriteParsed(() => {
+                if (answered()) {
+                    watch.dispose();
+                    terminal.write("", done);
+                }
+            });
+        })]);
+        return (performance.now() - start) / 1000;
+    }, 1 << 20, PASTE_SECONDS);
+    check(seconds < PASTE_SECONDS, `a 1 MB paste is echoed and read within ${PASTE_SECONDS} s`,
+        `${seconds.toFixed(2)} s`);
+    const lines = await afterThePrompt(page, 9);
+    check(/x+ 0$/.test(lines.at(-3) || ""), "the 1 MB paste is echoed to its end", lines.at(-3));
+    await page.close();
+    return seconds;
+};
+
+// The editing keys at the menu's prompt, where a rub-out too far would eat the prompt: each
+// leaves the cursor where the prompt ends and the line bare, until 1, Ctrl-D and Enter give the
+// game 1 and a line end, which plays a round; 11, or anything the keys left in the line, would
+// quit.
+const editingKeys = async (browser) => {
+    const page = await open(browser, DESKTOP);
+    const bare = async (what) => {
+        const state = await view(page);
+        // What was rubbed out is blanks, as on a terminal: the cursor tells where the line ends.
+        check(cursorLine(state).trimEnd() === menuLine.trimEnd() && state.cursor.x === menuColumn,
+            `${what} leaves the bare prompt, the cursor at column ${menuColumn}`,
+            `${JSON.stringify(cursorLine(state))}, cursor at ${state.cursor.x}`);
+    };
+    const press = async (...keys) => {
+        for (const key of keys) {
+            await page.keyboard.press(key);
+        }
+    };
+    await press("Backspace", "Backspace");
+    await bare("Backspace on an empty line");
+    await press("Tab", "5", "Backspace", "Backspace");
+    await bare("Tab, 5 and two Backspaces");
+    await page.keyboard.type("12");
+    await press("Tab");
+    let state = await view(page);
+    check(state.cursor.x === 24, "Tab after the prompt and 12 moves to column 24", state.cursor.x);
+    await page.keyboard.sendCharacter("中");
+    state = await view(page);
+    check(state.cursor.x === 26, "中 takes two cells", state.cursor.x);
+    await press("Backspace");
+    state = await view(page);
+    check(state.cursor.x === 24, "Backspace erases 中 whole", state.cursor.x);
+    await page.keyboard.sendCharacter("中");
+    await control(page, "u");
+    await bare("Ctrl-U after 12, a Tab and 中");
+    await press("ArrowLeft", "ArrowUp", "Home", "F5");
+    await bare("arrows, Home and F5");
+    // A mark that combines goes with its character: no cell of its own, and erased with it.
+    await page.keyboard.type("e");
+    await page.keyboard.sendCharacter("\u0301");
+    state = await view(page);
+    check(state.cursor.x === menuColumn + 1, "e and a combining acute take one cell",
+        state.cursor.x);
+    await press("Backspace");
+    await bare("Backspace after e and a combining acute");
+    // A line that wraps: Backspace back over the wrap, and Ctrl-U back to the prompt.
+    const { cols } = await terminalState(page);
+    await paste(page, "9".repeat(cols - menuColumn + 4));
+    await press("Backspace", "Backspace", "Backspace", "Backspace", "Backspace");
+    state = await view(page);
+    check(state.cursor.x === cols - 1 &&
+        cursorLine(state).trimEnd() === menuLine + "9".repeat(cols - 1 - menuColumn),
+        "five Backspaces after a line that wrapped by four reach back over the wrap",
+        `${JSON.stringify(cursorLine(state))}, cursor at ${state.cursor.x}`);
+    await control(page, "u");
+    await bare("Ctrl-U after a line that wrapped");
+    await page.keyboard.type("1");
+    await control(page, "d");
+    await press("Enter");
+    await waitFor(page, "a round after 1, Ctrl-D and Enter", (s) =>
+        s.view.join("\n").trimEnd() === roundPrompt.join("\n").trimEnd());
+    // The key that starts the next game is not typed at its menu.
+    await control(page, "d");
+    await waitFor(page, "the end of the game", ended);
+    await page.keyboard.type("1");
+    await waitFor(page, "a new game's menu", (s) => allText(s).split(ended)[1]
+        .includes(menuLine.trimEnd()));
+    await bare("the key that starts a new game");
+    await page.close();
+};
+
+await reportFailures(browserName, async () => {
+    const browser = await launch(puppeteer, browserName, executablePath);
+    try {
+        console.log(`${browserName}: ${await browser.version()}`);
+        await phoneSession(browser, "the Android way", androidType);
+        console.log("a phone session typed the Android way: each answer once, said aloud");
+        await phoneSession(browser, "inserted text", insertText, dropOnTheScreen);
+        console.log("a phone session of inserted text, and a drop: each answer once, said aloud");
+        for (const row of await pastes(browser)) {
+            console.log(`paste ${row}`);
+        }
+        const seconds = await bigPaste(browser);
+        console.log(`a 1 MB paste echoed and read in ${seconds.toFixed(2)} s`);
+        await editingKeys(browser);
+        console.log("Backspace, Tab, 中, Ctrl-U, arrows, Ctrl-D and the new game's key edit " +
+            "as a terminal does");
+    } finally {
+        await close(browser);
+    }
+});
