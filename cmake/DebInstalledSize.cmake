@@ -8,8 +8,13 @@
 # included (4096 bytes each on ext4, a few dozen on tmpfs), so the same sources gave a package
 # of another size, and other bytes, on another filesystem. Here the size is counted as
 # dpkg-gencontrol counts a package's tree: each file in KiB, rounded up, and one KiB for each
-# directory, its top one included. dpkg-deb then stamps every entry with SOURCE_DATE_EPOCH at
-# most, sorts them by name and owns them by root.
+# directory, its top one included. dpkg-deb then sorts the entries by name and owns them by
+# root.
+#
+# The extracted tree's entries carry the time of the extraction (./ and ./control among them),
+# and dpkg-deb only lowers a time that is later than SOURCE_DATE_EPOCH: with an epoch ahead of
+# the clock, two packages made seconds apart would differ. So every entry is given the epoch
+# itself, before dpkg-deb reads the tree.
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(NOT package MATCHES "\\.deb$")
@@ -38,6 +43,11 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kibibytes}\n"
         control "${control}")
     file(WRITE ${tree}/DEBIAN/control "${control}")
+    if(DEFINED ENV{SOURCE_DATE_EPOCH})
+        # -h: a link's own time, not its target's.
+        execute_process(COMMAND find ${tree} -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()
 
     # One thread, whose xz stream is the same on every machine; several would write another.
     execute_process(COMMAND dpkg-deb --root-owner-group -Zxz --threads-max=1 --build

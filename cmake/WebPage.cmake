@@ -25,10 +25,12 @@ add_custom_command(TARGET quindarveltoska POST_BUILD
 set(QUINDARVELTOSKA_WEB_MODULES ${CMAKE_CURRENT_BINARY_DIR}/npm/node_modules)
 add_custom_command(OUTPUT ${QUINDARVELTOSKA_WEB_MODULES}/.package-lock.json
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/package.json
-        ${PROJECT_SOURCE_DIR}/web/package-lock.json ${CMAKE_CURRENT_BINARY_DIR}/npm
-    # What the lockfile pins, and no package's install scripts.
-    COMMAND ${NPM_PROGRAM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+        ${PROJECT_SOURCE_DIR}/web/package-lock.json ${PROJECT_SOURCE_DIR}/web/.npmrc
+        ${CMAKE_CURRENT_BINARY_DIR}/npm
+    # What the lockfile pins, and no package's install scripts: web/.npmrc says how.
+    COMMAND ${NPM_PROGRAM} ci
     DEPENDS ${PROJECT_SOURCE_DIR}/web/package.json ${PROJECT_SOURCE_DIR}/web/package-lock.json
+        ${PROJECT_SOURCE_DIR}/web/.npmrc
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/npm
     VERBATIM)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/npm)

@@ -30,11 +30,10 @@ if (!out) {
 const here = dirname(fileURLToPath(import.meta.url));
 const read = (path) => readFileSync(path, "utf8");
 
-// The inlined packages, each with the file it gives the page and its licence.
-const packages = [
-    { name: "@xterm/xterm", file: "lib/xterm.js" },
-    { name: "@xterm/addon-fit", file: "lib/addon-fit.js" },
-].map((found) => {
+// The inlined packages, each with the file it gives the page and its licence: package.json
+// lists them, for packaging/buildinfo and packaging/check too.
+const inlined = JSON.parse(read(join(here, "package.json"))).quindarveltoska.inlined;
+const packages = inlined.map((found) => {
     const folder = join(modules, found.name);
     const manifest = JSON.parse(read(join(folder, "package.json")));
     // Its source map is not inlined; the browser would ask for it by name.
