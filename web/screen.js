@@ -1,23 +1,105 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-// The page's terminal: xterm.js with its screen-reader mode on, fitted to the window and
-// following it, with the keyboard in it from the start. The game's script (terminal.js), or
-// the benchmark's page that only writes the banner, then writes into it.
+// The page's terminal: xterm.js with its screen-reader mode on, with the keyboard in it from
+// the start. The game's texts are laid out in columns (a boxed banner, an aligned menu), so the
+// terminal keeps the columns the widest of them needs at any width, and its font follows: small
+// on a phone, up to a desktop's size. It refits whenever its room changes: the window, the zoom,
+// an on-screen keyboard, the licences opened below it.
+//
+// The game's script (terminal.js), or the benchmark's page that only writes the banner, then
+// writes into it.
 "use strict";
 
 (() => {
+    const FONT_FAMILY = "monospace";
+    // The widest line the game writes is 71 characters; with the cursor after it, 72.
+    const COLUMNS = 72;
+    // In CSS pixels: a desktop's size, and the least that is still drawn as letters.
+    const LARGEST_FONT = 15;
+    const SMALLEST_FONT = 4;
+    // Sizes are tried in steps this fine, so that a phone gets all the width allows.
+    const FONT_STEP = 0.25;
+
+    const container = document.getElementById("terminal");
     const terminal = new Terminal({
         screenReaderMode: true,
         scrollback: 1000,
         cursorBlink: true,
-        fontFamily: "monospace",
+        fontFamily: FONT_FAMILY,
+        fontSize: LARGEST_FONT,
     });
     const fit = new FitAddon.FitAddon();
     terminal.loadAddon(fit);
-    terminal.open(document.getElementById("terminal"));
-    fit.fit();
-    window.addEventListener("resize", () => fit.fit());
+
+    // The width of a character cell for each pixel of font size, measured on the font the
+    // terminal will use, to start the search for the size near where it ends.
+    const cellWidthPerPixel = () => {
+        const probe = document.createElement("span");
+        probe.textContent = "W".repeat(100);
+        Object.assign(probe.style, { position: "absolute", visibility: "hidden",
+            whiteSpace: "pre", fontFamily: FONT_FAMILY, fontSize: "100px" });
+        document.body.append(probe);
+        const width = probe.getBoundingClientRect().width / 100 / 100;
+        probe.remove();
+        return width;
+    };
+
+    const columnsAt = (size) => {
+        terminal.options.fontSize = size;
+        return fit.proposeDimensions()?.cols ?? 0;
+    };
+
+    // The largest font that leaves COLUMNS columns in the container's width (the terminal's
+    // scroll bar and padding taken off by the fit add-on, which also counts the rows), then the
+    // terminal resized to what that font gives.
+    const refit = () => {
+        if (container.clientWidth === 0) {
+            return;  // not laid out: hidden, or printed
+        }
+        const perPixel = cellWidthPerPixel();
+        const room = container.clientWidth - 14;  // xterm.js's scroll bar
+        let size = Math.floor(room / COLUMNS / perPixel / FONT_STEP) * FONT_STEP;
+        size = Math.min(LARGEST_FONT, Math.max(SMALLEST_FONT, size));
+        // The measure and xterm.js's own may differ by a rounding: step to where both agree.
+        while (size < LARGEST_FONT && columnsAt(size + FONT_STEP) >= COLUMNS) {
+            size += FONT_STEP;
+        }
+        while (size > SMALLEST_FONT && columnsAt(size) < COLUMNS) {
+            size -= FONT_STEP;
+        }
+        columnsAt(size);
+        fit.fit();
+    };
+
+    // An on-screen keyboard that covers the page rather than shrinking it (where the viewport's
+    // interactive-widget is not obeyed) leaves the visual viewport shorter: the page takes its
+    // height, so that the prompt stays above the keyboard. A pinch-zoom, which also shortens
+    // it, is the reader magnifying the page, and leaves the layout alone.
+    const followVisibleHeight = () => {
+        const visible = window.visualViewport;
+        if (visible && visible.scale <= 1) {
+            document.documentElement.style.setProperty("--visible-height",
+                `${Math.round(visible.height)}px`);
+        }
+    };
+
+    followVisibleHeight();
+    terminal.open(container);
+    refit();
+    // Once a frame at most, and after the observer's round: a refit inside it may change the
+    // page's size again (its scroll bars), which browsers report as an error.
+    let refitting = false;
+    new ResizeObserver(() => {
+        if (!refitting) {
+            refitting = true;
+            requestAnimationFrame(() => {
+                refitting = false;
+                refit();
+            });
+        }
+    }).observe(container);
+    window.visualViewport?.addEventListener("resize", followVisibleHeight);
     terminal.focus();
     // For the page's scripts and tests, and anyone curious, to read what the terminal holds.
     window.quindarveltoska = { terminal };
