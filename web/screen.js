@@ -5,7 +5,8 @@
 // the start. The game's texts are laid out in columns (a boxed banner, an aligned menu), so the
 // terminal keeps the columns the widest of them needs at any width, and its font follows: small
 // on a phone, up to a desktop's size. It refits whenever its room changes: the window, the zoom,
-// an on-screen keyboard, the licences opened below it.
+// an on-screen keyboard, the licences opened below it. In forced colours it takes the
+// system's colours.
 //
 // The game's script (terminal.js), or the benchmark's page that only writes the banner, then
 // writes into it.
@@ -84,7 +85,34 @@
         }
     };
 
+    // Forced colours (a high contrast theme): the terminal's colours from the system's, since
+    // the browser's forcing would paint the cursor and the selection in the background's.
+    const forcedColours = window.matchMedia("(forced-colors: active)");
+    const systemColour = (name) => {
+        const probe = document.createElement("span");
+        // Not forced itself, or every colour it is given would read as the text's.
+        Object.assign(probe.style, { color: name, forcedColorAdjust: "none" });
+        document.body.append(probe);
+        const colour = getComputedStyle(probe).color;
+        probe.remove();
+        return colour;
+    };
+    const followColours = () => {
+        if (!forcedColours.matches) {
+            terminal.options.theme = {};
+            return;
+        }
+        const [text, background, highlight, highlightText] =
+            ["CanvasText", "Canvas", "Highlight", "HighlightText"].map(systemColour);
+        terminal.options.theme = {
+            foreground: text, background, cursor: text, cursorAccent: background,
+            selectionBackground: highlight, selectionForeground: highlightText,
+            selectionInactiveBackground: highlight,
+        };
+    };
+
     followVisibleHeight();
+    followColours();
     terminal.open(container);
     refit();
     // Once a frame at most, and after the observer's round: a refit inside it may change the
@@ -100,6 +128,7 @@
         }
     }).observe(container);
     window.visualViewport?.addEventListener("resize", followVisibleHeight);
+    forcedColours.addEventListener("change", followColours);
     terminal.focus();
     // For the page's scripts and tests, and anyone curious, to read what the terminal holds.
     window.quindarveltoska = { terminal };
