@@ -90,8 +90,7 @@
     const forcedColours = window.matchMedia("(forced-colors: active)");
     const systemColour = (name) => {
         const probe = document.createElement("span");
-        // Not forced itself, or every colour it is given would read as the text's.
-        Object.assign(probe.style, { color: name, forcedColorAdjust: "none" });
+        probe.style.color = name;
         document.body.append(probe);
         const colour = getComputedStyle(probe).color;
         probe.remove();
