@@ -23,18 +23,9 @@
     const FONT_STEP = 0.25;
 
     const container = document.getElementById("terminal");
-    const terminal = new Terminal({
-        screenReaderMode: true,
-        scrollback: 1000,
-        cursorBlink: true,
-        fontFamily: FONT_FAMILY,
-        fontSize: LARGEST_FONT,
-    });
-    const fit = new FitAddon.FitAddon();
-    terminal.loadAddon(fit);
 
     // The width of a character cell for each pixel of font size, measured on the font the
-    // terminal will use, to start the search for the size near where it ends.
+    // terminal will use.
     const cellWidthPerPixel = () => {
         const probe = document.createElement("span");
         probe.textContent = "W".repeat(100);
@@ -46,30 +37,47 @@
         return width;
     };
 
-    const columnsAt = (size) => {
-        terminal.options.fontSize = size;
-        return fit.proposeDimensions()?.cols ?? 0;
+    // The largest font that leaves COLUMNS columns in the container's width, less the
+    // terminal's scroll bar (xterm.js's own, 14 px wide), in steps of FONT_STEP.
+    const fontFor = (width) => {
+        const size = Math.floor((width - 14) / COLUMNS / cellWidthPerPixel() / FONT_STEP) *
+            FONT_STEP;
+        return Math.min(LARGEST_FONT, Math.max(SMALLEST_FONT, size));
     };
+    const contentWidth = () => parseFloat(getComputedStyle(container).width) || 0;
 
-    // The largest font that leaves COLUMNS columns in the container's width (the terminal's
-    // scroll bar and padding taken off by the fit add-on, which also counts the rows), then the
-    // terminal resized to what that font gives.
+    // Made with its font, so that it is drawn once at its size.
+    const terminal = new Terminal({
+        screenReaderMode: true,
+        scrollback: 1000,
+        cursorBlink: true,
+        fontFamily: FONT_FAMILY,
+        fontSize: fontFor(contentWidth()),
+    });
+    const fit = new FitAddon.FitAddon();
+    terminal.loadAddon(fit);
+
+    // A new width chooses the font again; any change of size counts the columns and rows
+    // again (by the fit add-on). Each change of font has xterm.js measure and draw anew, so it
+    // is made only when the width asks for it.
+    let fittedWidth = null;
     const refit = () => {
-        if (container.clientWidth === 0) {
+        const width = contentWidth();
+        if (width === 0) {
             return;  // not laid out: hidden, or printed
         }
-        const perPixel = cellWidthPerPixel();
-        const room = container.clientWidth - 14;  // xterm.js's scroll bar
-        let size = Math.floor(room / COLUMNS / perPixel / FONT_STEP) * FONT_STEP;
-        size = Math.min(LARGEST_FONT, Math.max(SMALLEST_FONT, size));
-        // The measure and xterm.js's own may differ by a rounding: step to where both agree.
-        while (size < LARGEST_FONT && columnsAt(size + FONT_STEP) >= COLUMNS) {
-            size += FONT_STEP;
+        if (width !== fittedWidth) {
+            fittedWidth = width;
+            let size = fontFor(width);
+            if (size !== terminal.options.fontSize) {
+                terminal.options.fontSize = size;
+            }
+            // xterm.js's measure of a cell may be a rounding wider than the probe's.
+            while (size > SMALLEST_FONT && (fit.proposeDimensions()?.cols ?? COLUMNS) < COLUMNS) {
+                size -= FONT_STEP;
+                terminal.options.fontSize = size;
+            }
         }
-        while (size > SMALLEST_FONT && columnsAt(size) < COLUMNS) {
-            size -= FONT_STEP;
-        }
-        columnsAt(size);
         fit.fit();
     };
 
@@ -98,7 +106,9 @@
     };
     const followColours = () => {
         if (!forcedColours.matches) {
-            terminal.options.theme = {};
+            if (Object.keys(terminal.options.theme).length > 0) {
+                terminal.options.theme = {};  // xterm.js's own again
+            }
             return;
         }
         const [text, background, highlight, highlightText] =
