@@ -24,17 +24,20 @@
 
     const container = document.getElementById("terminal");
 
-    // The width of a character cell for each pixel of font size, measured on the font the
+    // The width of a character cell for each pixel of font size, measured once on the font the
     // terminal will use.
+    let perPixel = null;
     const cellWidthPerPixel = () => {
-        const probe = document.createElement("span");
-        probe.textContent = "W".repeat(100);
-        Object.assign(probe.style, { position: "absolute", visibility: "hidden",
-            whiteSpace: "pre", fontFamily: FONT_FAMILY, fontSize: "100px" });
-        document.body.append(probe);
-        const width = probe.getBoundingClientRect().width / 100 / 100;
-        probe.remove();
-        return width;
+        if (perPixel === null) {
+            const probe = document.createElement("span");
+            probe.textContent = "W".repeat(100);
+            Object.assign(probe.style, { position: "absolute", visibility: "hidden",
+                whiteSpace: "pre", fontFamily: FONT_FAMILY, fontSize: "100px" });
+            document.body.append(probe);
+            perPixel = probe.getBoundingClientRect().width / 100 / 100;
+            probe.remove();
+        }
+        return perPixel;
     };
 
     // The largest font that leaves COLUMNS columns in the container's width, less the
@@ -82,14 +85,21 @@
     };
 
     // An on-screen keyboard that covers the page rather than shrinking it (where the viewport's
-    // interactive-widget is not obeyed) leaves the visual viewport shorter: the page takes its
-    // height, so that the prompt stays above the keyboard. A pinch-zoom, which also shortens
-    // it, is the reader magnifying the page, and leaves the layout alone.
+    // interactive-widget is not obeyed) leaves the visual viewport shorter than the window: the
+    // page then takes its height, so that the prompt stays above the keyboard. A pinch-zoom,
+    // which also shortens it, is the reader magnifying the page, and leaves the layout alone.
+    // Set only when it differs, since a change restyles the whole page.
+    let visibleHeight = "";
     const followVisibleHeight = () => {
         const visible = window.visualViewport;
-        if (visible && visible.scale <= 1) {
-            document.documentElement.style.setProperty("--visible-height",
-                `${Math.round(visible.height)}px`);
+        if (!visible || visible.scale > 1) {
+            return;
+        }
+        const height = Math.round(visible.height) < window.innerHeight
+            ? `${Math.round(visible.height)}px` : "";
+        if (height !== visibleHeight) {
+            visibleHeight = height;
+            document.documentElement.style.setProperty("--visible-height", height || "100%");
         }
     };
 
