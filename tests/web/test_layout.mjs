@@ -173,12 +173,25 @@ const refitsAsTheWindowChanges = async (browser) => {
     await page.close();
 };
 
-// What the notice says, as shown; "" while it is hidden.
-const noticeShown = (page) => page.$eval("#notice", (element) => element.innerText.trim());
+// The policy README gives a host that must send one: what the page needs, whatever its
+// build (the page's own policy still holds each script to its hash).
+const HOST_POLICY = "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
+    "style-src 'unsafe-inline'; img-src data:; font-src data:; base-uri 'none'; " +
+    "form-action 'none'";
 
+// What the notice says, as shown; "" while it is hidden (when innerText gives all its text).
+const noticeShown = (page) => page.$eval("#notice", (element) =>
+    (element.checkVisibility() ? element.innerText.trim() : ""));
+
+// Waits for the notice to show what it says in the end: it may change its words once, when the
+// browser reports what its policy blocked.
 const waitForNotice = async (page, expected) => {
-    await page.waitForFunction(() => document.getElementById("notice").innerText.trim() !== "",
-        { timeout: TIMEOUT, polling: 100 }).catch(() => {});
+    await page.waitForFunction((patterns) => {
+        const element = document.getElementById("notice");
+        return element.checkVisibility() &&
+            patterns.every((pattern) => new RegExp(pattern).test(element.innerText));
+    }, { timeout: TIMEOUT, polling: 100 }, expected.map((pattern) => pattern.source))
+        .catch(() => {});
     const notice = await noticeShown(page);
     check(expected.every((pattern) => pattern.test(notice)),
         `the notice says ${expected.join(" and ")}`, notice || "(no notice)");
@@ -186,15 +199,16 @@ const waitForNotice = async (page, expected) => {
 
 // Served by a host with a policy of its own, the page's scripts or its WebAssembly may not
 // run: the notice blames the server's header, not the browser, and says what to do. With
-// JavaScript off, it says that instead. Served plainly, the page asks for nothing but itself
-// (no /favicon.ico) and breaks no rule of its own policy.
+// JavaScript off, it says that instead. Under the header README offers hosts, the game plays.
+// Served plainly, the page asks for nothing but itself (no /favicon.ico) and breaks no rule of
+// its own policy.
 const theNoticeIsTrue = async (browser) => {
     const cases = [
         ["a header that forbids every script", "default-src 'none'",
-            [/Content-Security-Policy/, /server|host/, /save the page/i]],
+            [/Content-Security-Policy/, /server|host/, /Save the page/]],
         ["a header that allows inline scripts but not WebAssembly",
             "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'",
-            [/Content-Security-Policy/, /WebAssembly/, /wasm-unsafe-eval/, /save the page/i]],
+            [/Content-Security-Policy/, /WebAssembly/, /wasm-unsafe-eval/, /Save the page/]],
     ];
     for (const [what, policy, expected] of cases) {
         const server = await serve(pagePath, { headers: { "Content-Security-Policy": policy } });
@@ -208,6 +222,19 @@ const theNoticeIsTrue = async (browser) => {
             await page.close();
             await server.close();
         }
+    }
+
+    // The header README offers a host that must send one: the game plays under it.
+    const hosted = await serve(pagePath, { headers: { "Content-Security-Policy": HOST_POLICY } });
+    const underHostPolicy = await browser.newPage();
+    try {
+        await underHostPolicy.goto(hosted.url, { waitUntil: "load" });
+        await waitFor(underHostPolicy, "the menu under README's header", menuLine);
+        check(await noticeShown(underHostPolicy) === "", "no notice under README's header",
+            await noticeShown(underHostPolicy));
+    } finally {
+        await underHostPolicy.close();
+        await hosted.close();
     }
 
     const server = await serve(pagePath);
