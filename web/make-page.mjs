@@ -58,15 +58,15 @@ const scripts = {
     "@SCREEN_JS@": inline("screen.js", read(join(here, "screen.js"))),
     "@TERMINAL_JS@": inline("terminal.js", read(script || join(here, "terminal.js"))),
 };
-let page = template;
-for (const [mark, text] of Object.entries(scripts)) {
-    page = page.replace(mark, () => text);
-}
+// The template's marks, each replaced by its text in one pass, so that no text put in is
+// read again for marks (a script may hold "@VERSION@") nor for a replacement's patterns ("$&").
+const fill = (text, values) =>
+    text.replace(/@[A-Z_]+@/g, (mark) => (Object.hasOwn(values, mark) ? values[mark] : mark));
 
-// Every inline script, as it stands between its tags, is allowed by its hash; the program's
-// block is data, which no policy governs.
-const hashes = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map(
-    ([, body]) => `'sha256-${createHash("sha256").update(body, "utf8").digest("base64")}'`);
+// Every inline script, as it will stand between its tags, is allowed by its hash; the
+// program's block is data, which no policy governs.
+const hashes = [...template.matchAll(/<script>([\s\S]*?)<\/script>/g)].map(([, body]) =>
+    `'sha256-${createHash("sha256").update(fill(body, scripts), "utf8").digest("base64")}'`);
 const policy = [
     "default-src 'none'",
     `script-src ${hashes.join(" ")} 'wasm-unsafe-eval'`,
@@ -100,7 +100,4 @@ const marks = {
     "@LICENCES@": licences.join("\n"),
     "@PROGRAM@": program,
 };
-for (const [mark, text] of Object.entries(marks)) {
-    page = page.replaceAll(mark, () => text);
-}
-writeFileSync(out, page);
+writeFileSync(out, fill(template, { ...scripts, ...marks }));

@@ -1,23 +1,153 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-// The page's terminal: xterm.js with its screen-reader mode on, fitted to the window and
-// following it, with the keyboard in it from the start. The game's script (terminal.js), or
-// the benchmark's page that only writes the banner, then writes into it.
+// The page's terminal: xterm.js with its screen-reader mode on, with the keyboard in it from
+// the start. The game's texts are laid out in columns (a boxed banner, an aligned menu), so the
+// terminal keeps the columns the widest of them needs at any width, and its font follows: small
+// on a phone, up to a desktop's size. It refits whenever its room changes: the window, the zoom,
+// an on-screen keyboard, the licences opened below it. In forced colours it takes the
+// system's colours.
+//
+// The game's script (terminal.js), or the benchmark's page that only writes the banner, then
+// writes into it.
 "use strict";
 
 (() => {
+    const FONT_FAMILY = "monospace";
+    // The widest line the game writes is 71 characters; with the cursor after it, 72.
+    const COLUMNS = 72;
+    // In CSS pixels: a desktop's size, and the least that is still drawn as letters.
+    const LARGEST_FONT = 15;
+    const SMALLEST_FONT = 4;
+    // Sizes are tried in steps this fine, so that a phone gets all the width allows.
+    const FONT_STEP = 0.25;
+
+    const container = document.getElementById("terminal");
+
+    // The width of a character cell for each pixel of font size, measured once on the font the
+    // terminal will use.
+    let perPixel = null;
+    const cellWidthPerPixel = () => {
+        if (perPixel === null) {
+            const probe = document.createElement("span");
+            probe.textContent = "W".repeat(100);
+            Object.assign(probe.style, { position: "absolute", visibility: "hidden",
+                whiteSpace: "pre", fontFamily: FONT_FAMILY, fontSize: "100px" });
+            document.body.append(probe);
+            perPixel = probe.getBoundingClientRect().width / 100 / 100;
+            probe.remove();
+        }
+        return perPixel;
+    };
+
+    // The largest font that leaves COLUMNS columns in the container's width, less the
+    // terminal's scroll bar (xterm.js's own, 14 px wide), in steps of FONT_STEP.
+    const fontFor = (width) => {
+        const size = Math.floor((width - 14) / COLUMNS / cellWidthPerPixel() / FONT_STEP) *
+            FONT_STEP;
+        return Math.min(LARGEST_FONT, Math.max(SMALLEST_FONT, size));
+    };
+    const contentWidth = () => parseFloat(getComputedStyle(container).width) || 0;
+
+    // Made with its font, so that it is drawn once at its size.
     const terminal = new Terminal({
         screenReaderMode: true,
         scrollback: 1000,
         cursorBlink: true,
-        fontFamily: "monospace",
+        fontFamily: FONT_FAMILY,
+        fontSize: fontFor(contentWidth()),
     });
     const fit = new FitAddon.FitAddon();
     terminal.loadAddon(fit);
-    terminal.open(document.getElementById("terminal"));
-    fit.fit();
-    window.addEventListener("resize", () => fit.fit());
+
+    // A new width chooses the font again; any change of size counts the columns and rows
+    // again (by the fit add-on). Each change of font has xterm.js measure and draw anew, so it
+    // is made only when the width asks for it.
+    let fittedWidth = null;
+    const refit = () => {
+        const width = contentWidth();
+        if (width === 0) {
+            return;  // not laid out: hidden, or printed
+        }
+        if (width !== fittedWidth) {
+            fittedWidth = width;
+            let size = fontFor(width);
+            if (size !== terminal.options.fontSize) {
+                terminal.options.fontSize = size;
+            }
+            // xterm.js's measure of a cell may be a rounding wider than the probe's.
+            while (size > SMALLEST_FONT && (fit.proposeDimensions()?.cols ?? COLUMNS) < COLUMNS) {
+                size -= FONT_STEP;
+                terminal.options.fontSize = size;
+            }
+        }
+        fit.fit();
+    };
+
+    // An on-screen keyboard that covers the page rather than shrinking it (where the viewport's
+    // interactive-widget is not obeyed) leaves the visual viewport shorter than the window: the
+    // page then takes its height, so that the prompt stays above the keyboard. A pinch-zoom,
+    // which also shortens it, is the reader magnifying the page, and leaves the layout alone.
+    // Set only when it differs, since a change restyles the whole page.
+    let visibleHeight = "";
+    const followVisibleHeight = () => {
+        const visible = window.visualViewport;
+        if (!visible || visible.scale > 1) {
+            return;
+        }
+        const height = Math.round(visible.height) < window.innerHeight
+            ? `${Math.round(visible.height)}px` : "";
+        if (height !== visibleHeight) {
+            visibleHeight = height;
+            document.documentElement.style.setProperty("--visible-height", height || "100%");
+        }
+    };
+
+    // Forced colours (a high contrast theme): the terminal's colours from the system's, since
+    // the browser's forcing would paint the cursor and the selection in the background's.
+    const forcedColours = window.matchMedia("(forced-colors: active)");
+    const systemColour = (name) => {
+        const probe = document.createElement("span");
+        probe.style.color = name;
+        document.body.append(probe);
+        const colour = getComputedStyle(probe).color;
+        probe.remove();
+        return colour;
+    };
+    const followColours = () => {
+        if (!forcedColours.matches) {
+            if (Object.keys(terminal.options.theme).length > 0) {
+                terminal.options.theme = {};  // xterm.js's own again
+            }
+            return;
+        }
+        const [text, background, highlight, highlightText] =
+            ["CanvasText", "Canvas", "Highlight", "HighlightText"].map(systemColour);
+        terminal.options.theme = {
+            foreground: text, background, cursor: text, cursorAccent: background,
+            selectionBackground: highlight, selectionForeground: highlightText,
+            selectionInactiveBackground: highlight,
+        };
+    };
+
+    followVisibleHeight();
+    followColours();
+    terminal.open(container);
+    refit();
+    // Once a frame at most, and after the observer's round: a refit inside it may change the
+    // page's size again (its scroll bars), which browsers report as an error.
+    let refitting = false;
+    new ResizeObserver(() => {
+        if (!refitting) {
+            refitting = true;
+            requestAnimationFrame(() => {
+                refitting = false;
+                refit();
+            });
+        }
+    }).observe(container);
+    window.visualViewport?.addEventListener("resize", followVisibleHeight);
+    forcedColours.addEventListener("change", followColours);
     terminal.focus();
     // For the page's scripts and tests, and anyone curious, to read what the terminal holds.
     window.quindarveltoska = { terminal };

@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 The quindarveltoska developers
+// SPDX-License-Identifier: MIT
+
+// node test_make_page.mjs MAKE_PAGE: builds a page with MAKE_PAGE (web/make-page.mjs) from
+// made-up packages and a made-up game script, each holding the patterns a string replacement
+// would expand ($&, $', $`, $$, $1), and checks what reaches the page: every inlined script
+// and the style byte for byte, no source map named, the program whole, the policy exactly as
+// meant, every inline script allowed by its hash and nothing more; and that a script that
+// would close its element is refused. Exits 1 if any of that fails, saying what.
+import { spawnSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+
+const [makePage] = process.argv.slice(2);
+if (!makePage) {
+    console.error("usage: node test_make_page.mjs MAKE_PAGE");
+    process.exit(2);
+}
+const screenScript = readFileSync(join(dirname(makePage), "screen.js"), "utf8");
+
+// Text that a String.replace with a string (not a function) would turn into something else,
+// and the template's own marks, which a script must keep as they are.
+const REPLACEMENT_PATTERNS = "const a = '$&', b = \"$'\", c = '$`', d = '$$', e = '$1', " +
+    "f = '@VERSION@', g = '@POLICY@';";
+
+// The packages as npm lays them out, with the source-map line that the page must not keep:
+// at the very end in one, followed by a line end in the other.
+const xtermScript = `/* xterm */ var Terminal = function () { ${REPLACEMENT_PATTERNS} };`;
+const fitScript = `/* fit */ var FitAddon = { FitAddon: function () { ${REPLACEMENT_PATTERNS} } };`;
+const xtermCss = `/* $& and $' in a comment */ .xterm { color: #fff; }\n`;
+const packages = {
+    "@xterm/xterm": { version: "6.0.0", files: {
+        "lib/xterm.js": `${xtermScript}\n//# sourceMappingURL=xterm.js.map`,
+        "css/xterm.css": xtermCss } },
+    "@xterm/addon-fit": { version: "0.11.0", files: {
+        "lib/addon-fit.js": `${fitScript}\n//# sourceMappingURL=addon-fit.js.map\n` } },
+};
+const gameScript = `"use strict";\n// The game's script, made up: ${REPLACEMENT_PATTERNS}\n`;
+// Bytes of every value, so that base64 of each is seen.
+const program = Uint8Array.from({ length: 600 }, (_, i) => (i * 7) % 256);
+
+const folder = mkdtempSync(join(tmpdir(), "quindarveltoska-make-page-"));
+const failures = [];
+const check = (condition, what, found) => {
+    if (!condition) {
+        failures.push(`${what}${found === undefined ? "" : `\nfound:\n${found}`}`);
+    }
+};
+
+try {
+    const modules = join(folder, "node_modules");
+    for (const [name, { version, files }] of Object.entries(packages)) {
+        const root = join(modules, name);
+        for (const [path, text] of Object.entries(files)) {
+            mkdirSync(dirname(join(root, path)), { recursive: true });
+            writeFileSync(join(root, path), text);
+        }
+        writeFileSync(join(root, "package.json"), JSON.stringify({ name, version, license: "MIT" }));
+        writeFileSync(join(root, "LICENSE"), `Copyright (c) 2026 The ${name} authors\n`);
+    }
+    writeFileSync(join(folder, "game.js"), gameScript);
+    writeFileSync(join(folder, "program.wasm"), program);
+    const out = join(folder, "page.html");
+    const make = (script) => spawnSync(process.execPath, [makePage, "9.9.9",
+        join(folder, "program.wasm"), modules, out, script], { encoding: "utf8" });
+    const made = make(join(folder, "game.js"));
+    if (made.status !== 0) {
+        throw new Error(`make-page failed: ${made.stderr}`);
+    }
+    const page = readFileSync(out, "utf8");
+
+    // The inline scripts in order: the page's own first, then what make-page inlines.
+    const scripts = [...page.matchAll(/<script>\n?([\s\S]*?)<\/script>/g)].map(([, body]) => body);
+    for (const [index, name, expected] of [
+        [1, "xterm.js", xtermScript],
+        [2, "addon-fit.js", fitScript],
+        [3, "screen.js", screenScript],
+        [4, "the game's script", gameScript],
+    ]) {
+        check(scripts[index]?.trim() === expected.trim(), `${name} in the page byte for byte`,
+            scripts[index]);
+    }
+    check(page.includes(xtermCss), "xterm.css in the page byte for byte");
+    check(!/sourceMappingURL/.test(page), "no source map named in the page");
+    const outsideScripts = page.replace(/<script>[\s\S]*?<\/script>/g, "");
+    check(!/@[A-Z_]+@/.test(outsideScripts), "no mark of the template left",
+        outsideScripts.match(/@[A-Z_]+@/)?.[0]);
+
+    const base64 = page.match(/<script type="application\/wasm-base64" id="program">([^<]*)</)?.[1];
+    check(base64 !== undefined &&
+        Buffer.from(base64.replace(/\s/g, ""), "base64").equals(Buffer.from(program)),
+    "the program whole in its block");
+
+    // The policy, directive by directive: nothing fetched, nothing sent, no eval, and each of
+    // the page's inline scripts allowed by the hash of its text as it stands in the page.
+    const policy = page.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)?.[1];
+    check(policy !== undefined, "the page carries its policy");
+    const hashes = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map(([, body]) =>
+        `'sha256-${createHash("sha256").update(body, "utf8").digest("base64")}'`);
+    const expected = {
+        "default-src": "'none'",
+        "script-src": `${hashes.join(" ")} 'wasm-unsafe-eval'`,
+        "style-src": "'unsafe-inline'",
+        "img-src": "data:",
+        "font-src": "data:",
+        "connect-src": "'none'",
+        "base-uri": "'none'",
+        "form-action": "'none'",
+    };
+    const found = Object.fromEntries((policy || "").split(/;\s*/).map((directive) => {
+        const [name, ...sources] = directive.trim().split(/\s+/);
+        return [name, sources.join(" ")];
+    }));
+    check(JSON.stringify(found) === JSON.stringify(expected), "the policy exactly",
+        `${JSON.stringify(found, null, 1)}\nexpected:\n${JSON.stringify(expected, null, 1)}`);
+    check(!/'unsafe-eval'|'unsafe-hashes'|\*/.test(policy || ""),
+        "no eval, no hashed handlers, no wildcard", policy);
+
+    // A script that holds its element's end tag would end it early: make-page refuses it.
+    writeFileSync(join(folder, "closing.js"), "const html = '</script><p>';\n");
+    const refused = make(join(folder, "closing.js"));
+    check(refused.status !== 0 && /would end the element/.test(refused.stderr),
+        "a script that would end its element refused", refused.stderr);
+} finally {
+    rmSync(folder, { recursive: true, force: true });
+}
+
+if (failures.length > 0) {
+    console.error(failures.join("\n\n"));
+    process.exit(1);
+}
+console.log("scripts and style byte for byte, no source map, the program whole, the policy " +
+    "exact, a closing tag refused");
