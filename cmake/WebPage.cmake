@@ -45,6 +45,7 @@ add_custom_command(OUTPUT ${QUINDARVELTOSKA_WEB_PAGE}
         ${QUINDARVELTOSKA_NOTICES}
         ${PROJECT_SOURCE_DIR}/web/page.html ${PROJECT_SOURCE_DIR}/web/screen.js
         ${PROJECT_SOURCE_DIR}/web/terminal.js
-        ${PROJECT_SOURCE_DIR}/web/make-page.mjs
+        ${PROJECT_SOURCE_DIR}/web/make-page.mjs ${PROJECT_SOURCE_DIR}/web/package.json
+        ${PROJECT_SOURCE_DIR}/LICENSE
     VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${QUINDARVELTOSKA_WEB_PAGE})

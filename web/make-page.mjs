@@ -5,10 +5,11 @@
 // the game, OUT, from page.html beside this script: the terminal (xterm.js and its fit add-on,
 // from NODE_MODULES), the page's own scripts (screen.js, which makes the terminal, and
 // terminal.js, which plays the game in it, or SCRIPT in its place: the benchmark's page that
-// only writes the banner), and PROGRAM, the .wasm, in base64, all inline. Its Content-Security-Policy lets the page run those scripts and compile the
-// program, and nothing else: no connection, no other script, no frame, no form. Its licences are
-// the inlined packages' and, given --notices=FILE among the arguments, FILE: the notices of the
-// libraries linked into the program (packaging/notices).
+// only writes the banner), and PROGRAM, the .wasm, in base64, all inline. Its
+// Content-Security-Policy lets the page run those scripts and compile the program, and nothing
+// else: no connection, no other script, no frame, no form. Its licences are the game's own
+// (LICENSE), the inlined packages' and, given --notices=FILE among the arguments, FILE: the
+// notices of the libraries linked into the program (packaging/notices).
 //
 // The page is made of its inputs alone, byte for byte, so that a rebuild gives the same page.
 import { createHash } from "node:crypto";
@@ -81,14 +82,17 @@ const policy = [
 const copyrights = packages.flatMap(({ licence }) =>
     licence.split("\n").filter((line) => line.startsWith("Copyright")).map(
         (line) => `SPDX-FileCopyrightText: ${line.replace(/^Copyright (\(c\) )?/, "")}`));
-const licences = packages.map(({ name, manifest, licence }) =>
-    `<h4>${name} ${manifest.version} (${manifest.license})</h4>\n` +
-    `<pre>${escapeHtml(licence.trim())}</pre>`);
+const licenceEntry = (heading, text) =>
+    `<h4>${heading}</h4>\n<pre>${escapeHtml(text.trim())}</pre>`;
+const licences = [
+    licenceEntry(`quindarveltoska ${version} (MIT)`, read(join(here, "..", "LICENSE"))),
+    ...packages.map(({ name, manifest, licence }) =>
+        licenceEntry(`${name} ${manifest.version} (${manifest.license})`, licence)),
+];
 if (noticesPath) {
     // The libraries that the linker put into the program, as packaging/notices says them: which,
     // at which versions, their licences and where their source is.
-    licences.push("<h4>The libraries inside the program</h4>\n" +
-        `<pre>${escapeHtml(read(noticesPath).trimEnd())}</pre>`);
+    licences.push(licenceEntry("The libraries inside the program", read(noticesPath)));
 }
 const program = readFileSync(programPath).toString("base64").replace(/.{1,100}/g, "$&\n").trimEnd();
 

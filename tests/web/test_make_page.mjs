@@ -83,6 +83,10 @@ try {
             scripts[index]);
     }
     check(page.includes(xtermCss), "xterm.css in the page byte for byte");
+    // The game's own licence travels with it, before the inlined packages'.
+    const gameLicence = readFileSync(join(dirname(makePage), "..", "LICENSE"), "utf8").trim();
+    check(page.includes(`<h4>quindarveltoska 9.9.9 (MIT)</h4>\n<pre>${gameLicence}</pre>`),
+        "the game's licence in the page");
     check(!/sourceMappingURL/.test(page), "no source map named in the page");
     const outsideScripts = page.replace(/<script>[\s\S]*?<\/script>/g, "");
     check(!/@[A-Z_]+@/.test(outsideScripts), "no mark of the template left",
