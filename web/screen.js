@@ -49,13 +49,37 @@
     };
     const contentWidth = () => parseFloat(getComputedStyle(container).width) || 0;
 
-    // Made with its font, so that it is drawn once at its size.
+    // The columns and rows the fit add-on will give the container at `fontSize`, reckoned as
+    // xterm.js measures its cell (a "W" on a canvas, its height in whole device pixels), so
+    // that the terminal is made at that size: a resize after it opens lays out and measures
+    // every row of its screen-reader tree again, several times. None where the browser lacks
+    // what that measure needs; the fit after opening corrects any estimate that is off.
+    const sizeFor = (fontSize) => {
+        if (typeof OffscreenCanvas !== "function") {
+            return {};
+        }
+        const context = new OffscreenCanvas(1, 1).getContext("2d");
+        context.font = `${fontSize}px ${FONT_FAMILY}`;
+        const metrics = context.measureText("W");
+        const ratio = window.devicePixelRatio || 1;
+        const cellWidth = metrics.width;
+        const cellHeight = Math.ceil((metrics.fontBoundingBoxAscent +
+            metrics.fontBoundingBoxDescent) * ratio) / ratio;
+        const style = getComputedStyle(container);
+        const cols = Math.floor((parseInt(style.width, 10) - 14) / cellWidth);
+        const rows = Math.floor(parseInt(style.height, 10) / cellHeight);
+        return cols >= 2 && rows >= 1 ? { cols, rows } : {};
+    };
+
+    // Made with its font and at its size, so that it is drawn once as it will stay.
+    const initialFont = fontFor(contentWidth());
     const terminal = new Terminal({
         screenReaderMode: true,
         scrollback: 1000,
         cursorBlink: true,
         fontFamily: FONT_FAMILY,
-        fontSize: fontFor(contentWidth()),
+        fontSize: initialFont,
+        ...sizeFor(initialFont),
     });
     const fit = new FitAddon.FitAddon();
     terminal.loadAddon(fit);
