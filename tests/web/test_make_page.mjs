@@ -71,11 +71,12 @@ try {
     }
     const page = readFileSync(out, "utf8");
 
-    // The inline scripts in order: the page's own first, then what make-page inlines.
+    // The inline scripts in order: the terminal's packages in the head, then the page's own,
+    // then its scripts that make-page inlines.
     const scripts = [...page.matchAll(/<script>\n?([\s\S]*?)<\/script>/g)].map(([, body]) => body);
     for (const [index, name, expected] of [
-        [1, "xterm.js", xtermScript],
-        [2, "addon-fit.js", fitScript],
+        [0, "xterm.js", xtermScript],
+        [1, "addon-fit.js", fitScript],
         [3, "screen.js", screenScript],
         [4, "the game's script", gameScript],
     ]) {
