@@ -86,7 +86,8 @@ const presetOf = (name) => {
     return null;
 };
 
-// A package URL's parts, encoded as the purl specification asks ('+' and ':' escaped).
+// A package URL of a Debian package, each part percent-encoded, so that a version's '+' and
+// ':' (2.36-9+deb12u15, 1:2.0) reach a reader as they are.
 const debianPurl = (library) =>
     `pkg:deb/debian/${encodeURIComponent(library.package)}@` +
     `${encodeURIComponent(library.version)}?arch=${encodeURIComponent(library.architecture)}` +
