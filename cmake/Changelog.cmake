@@ -11,13 +11,29 @@
 # EPOCH_VARIABLE to noon UTC of that date in seconds since 1970, and DEBIAN_VARIABLE to the
 # whole file in the Debian changelog's format, every entry signed by MAINTAINER.
 function(read_changelog path version maintainer date_variable epoch_variable debian_variable)
-    file(STRINGS ${path} lines)
+    # The lines as a list. CMake splits a list at ";", but not after "\" nor inside "[...]", so a
+    # line ending in "\" or an item holding "^[" would swallow the lines after it: control
+    # characters stand in for the four until each line is taken out of the list.
+    file(READ ${path} text)
+    string(ASCII 1 backslash)
+    string(ASCII 2 semicolon)
+    string(ASCII 3 open_bracket)
+    string(ASCII 4 close_bracket)
+    string(REPLACE "\\" "${backslash}" text "${text}")
+    string(REPLACE ";" "${semicolon}" text "${text}")
+    string(REPLACE "[" "${open_bracket}" text "${text}")
+    string(REPLACE "]" "${close_bracket}" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
     set(debian "")
     set(newest_date "")
     set(entry_end "")
     set(number 0)
     set(heading "^## ([0-9]+(\\.[0-9]+)*) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
     foreach(line IN LISTS lines)
+        string(REPLACE "${backslash}" "\\" line "${line}")
+        string(REPLACE "${semicolon}" ";" line "${line}")
+        string(REPLACE "${open_bracket}" "[" line "${line}")
+        string(REPLACE "${close_bracket}" "]" line "${line}")
         math(EXPR number "${number} + 1")
         if(line MATCHES "${heading}")
             set(entry_version ${CMAKE_MATCH_1})
