@@ -9,7 +9,9 @@
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/ReleaseNames.cmake)
 
-set(QUINDARVELTOSKA_MAINTAINER "The quindarveltoska developers <quindarveltoska@example.org>")
+# Where bugs go: the .deb's Maintainer, and the manual's address.
+set(QUINDARVELTOSKA_CONTACT quindarveltoska@example.org)
+set(QUINDARVELTOSKA_MAINTAINER "The quindarveltoska developers <${QUINDARVELTOSKA_CONTACT}>")
 
 # CHANGELOG.md is the one record of releases: its newest entry must be this version, and gives
 # the release date for the manual and the entries of the Debian changelog.
