@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: MIT
 
 """What packaging/notices writes of a program's libraries, and what its check finds missing: the
-notices it writes pass, in Unix' line ends and in Windows' throughout; notices without a
-library's heading, its copyright file, a licence text it refers to or, for a library the LGPL
-asks to be relinkable, where its source is, each fail, naming what is missing."""
+notices it writes pass, in Unix' line ends and in Windows' throughout, their headings wrapped
+over lines; notices without a library's heading, its copyright file, a licence text it refers
+to or, for a library the LGPL asks to be relinkable, where its source is, each fail, naming what
+is missing."""
 
 import importlib.machinery
 import importlib.util
@@ -65,8 +66,11 @@ class NoticesCheck(unittest.TestCase):
             copyright_text = source.read().rstrip()
         with open(self.licence, encoding="utf-8") as source:
             licence_text = source.read().rstrip()
+        # The library's list item up to what was linked in: its heading, over two lines.
+        heading = text[text.index("- A C library"):text.index("\n  linked in:")]
+        self.assertIn("\n", heading)
         cases = [
-            ("the library's heading", notices.heading(self.library),
+            ("the library's heading", heading,
              "does not name libmade-up-dev 2.0-1, which is in the program"),
             ("the copyright file", copyright_text,
              f"does not hold {self.copyright}, the licence of libmade-up-dev"),
