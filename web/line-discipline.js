@@ -23,6 +23,12 @@ const LineDiscipline = (() => {
     ];
     const COMBINING = /^[\p{Mn}\p{Me}\u200b]$/u;
     const cellsOf = (c) => {
+        // Below U+0300, the first combining mark, every character takes one cell: the game's
+        // output, ASCII, never needs the marks' pattern, whose first use costs the page's
+        // start-up milliseconds.
+        if (c.codePointAt(0) < 0x300) {
+            return 1;
+        }
         if (COMBINING.test(c)) {
             return 0;
         }
