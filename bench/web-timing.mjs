@@ -5,7 +5,8 @@
 // same page, whose script only writes the banner into the same terminal) in turns, RUNS times
 // each, in a headless browser (BROWSER: chrome or firefox, the program EXECUTABLE) started as
 // the page's tests start it, and prints as JSON the milliseconds from the start of each page's
-// navigation to the first frame whose terminal shows the menu's last line, and, for PAGE, from
+// navigation to the first frame whose terminal shows the menu's last line, and to the moment the
+// page's script made its terminal (which both pages make with the same code), and, for PAGE, from
 // the Enter of a guess to the frame that shows its hint, and, in the first PASTES runs, from a
 // 1 MB paste (one word and a guess) to the frame that shows the guess's hint.
 import { resolve } from "node:path";
@@ -35,7 +36,17 @@ const browser = await launch(puppeteerFrom(modules), browserName, executablePath
 // In the page, from its first script on: the time of the first frame whose terminal holds
 // `text` after `mark`, the moment it was set.
 const watcher = () => {
-    window.benchmark = { seen: null, text: null, since: 0 };
+    window.benchmark = { seen: null, made: null, text: null, since: 0 };
+    // screen.js makes the terminal public once it has made it: the moment is kept.
+    let made;
+    Object.defineProperty(window, "quindarveltoska", {
+        configurable: true,
+        get: () => made,
+        set: (value) => {
+            made = value;
+            window.benchmark.made = performance.now();
+        },
+    });
     const look = () => {
         const found = window.quindarveltoska?.terminal;
         const wanted = window.benchmark.text;
@@ -78,7 +89,8 @@ const startUp = async (url) => {
     }, menu);
     await tab.goto(url, { waitUntil: "load" });
     // Since the navigation began: performance.now() counts from there.
-    return { tab, banner: await seen(tab) };
+    const banner = await seen(tab);
+    return { tab, banner, made: await tab.evaluate(() => window.benchmark.made) };
 };
 
 // A paste as the browser delivers one, to the terminal's textarea, of `size` characters: a
@@ -91,12 +103,13 @@ const paste = (tab, size) => tab.evaluate((length) => {
     window.quindarveltoska.terminal.textarea.dispatchEvent(event);
 }, size);
 
-const results = { page: [], floor: [], hint: [], paste: [] };
+const results = { page: [], floor: [], pageMade: [], floorMade: [], hint: [], paste: [] };
 for (let run = 0; run < Number(runs); run++) {
     for (const [name, url] of run % 2 ? [["floor", floor], ["page", page]]
         : [["page", page], ["floor", floor]]) {
-        const { tab, banner } = await startUp(pathToFileURL(resolve(url)).href);
+        const { tab, banner, made } = await startUp(pathToFileURL(resolve(url)).href);
         results[name].push(banner);
+        results[`${name}Made`].push(made);
         if (name === "page") {
             await tab.keyboard.type("1\n");
             await waitFor(tab, "the round's prompt", roundPrompt);
