@@ -38,12 +38,12 @@ const browser = await launch(puppeteerFrom(modules), browserName, executablePath
 const watcher = () => {
     window.benchmark = { seen: null, made: null, text: null, since: 0 };
     // screen.js makes the terminal public once it has made it: the moment is kept.
-    let made;
+    let published;
     Object.defineProperty(window, "quindarveltoska", {
         configurable: true,
-        get: () => made,
+        get: () => published,
         set: (value) => {
-            made = value;
+            published = value;
             window.benchmark.made = performance.now();
         },
     });
