@@ -2,12 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The quindarveltoska developers
 // SPDX-License-Identifier: MIT
 
-// node tests/packaging/test_bom.mjs NODE_MODULES: packaging/bom.mjs writes the
-// bill of materials of a small made-up release (a file of each kind, two .debs that dpkg-deb made, a
-// library in each program) that packaging/check-bom.mjs passes; and check-bom finds each fault
-// made by hand in that document, as an auditor would meet it. NODE_MODULES holds the
-// validators, as `npm ci` installs tools/npm/package-lock.json.
+// node tests/packaging/test_bom.mjs NODE_MODULES: packaging/bom.mjs writes the bill of
+// materials of a small made-up release (a file of each kind, each carrying a made-up program as
+// the real one does, two .debs that dpkg-deb made, a library in each program, one of its files
+// under a licence of its own) that packaging/check-bom.mjs passes; check-bom finds each fault
+// made by hand in that document, one field of one component a row, as an auditor would meet
+// it; and bom.mjs refuses records that disagree. NODE_MODULES holds the validators, as
+// `npm ci` installs tools/npm/package-lock.json.
 import { execFileSync, spawnSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -17,30 +20,51 @@ import { releaseNames } from "../../packaging/release-names.mjs";
 const modules = resolve(process.argv[2] ?? "");
 // The release's scripts, in packaging/ of the tree this test is in.
 const here = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "packaging");
-const version = "1.0.0";
+// A snapshot's version, whose '+' a package URL must carry percent-encoded.
+const version = "1.0.0+git.3.0123456789ab";
 const names = releaseNames(version);
 
 const scratch = mkdtempSync(join(tmpdir(), "test-bom-"));
 process.on("exit", () => rmSync(scratch, { recursive: true, force: true }));
 const release = join(scratch, "out");
 mkdirSync(release);
+const write = (path, contents) => {
+    mkdirSync(dirname(path), { recursive: true });
+    writeFileSync(path, contents);
+};
 
-// One library in each program, as cmake/Notices.cmake records it.
-const library = (name, packageVersion) => ({
-    architecture: "amd64", builtFrom: [], copyright: `/usr/share/doc/${name}/copyright`,
-    exception: false, files: [{ members: 2, name: "libc.a" }], licence: "LGPL-2.1-or-later",
-    name, package: name, relink: false, source: name, sourceVersion: packageVersion,
-    texts: [], title: `the library ${name}`, version: packageVersion,
-});
-const presets = ["release", "linux-arm64", "windows-x86", "portable-x86_64", "portable-aarch64",
-    "web"];
-for (const preset of presets) {
-    mkdirSync(join(scratch, preset));
-    writeFileSync(join(scratch, preset, "quindarveltoska.notices.json"), JSON.stringify(
-        { libraries: [library("libmade-up-dev", "2.0-1+deb12u1")], program: "quindarveltoska" }));
-}
+// The library's two files on "this machine", as the linker took them.
+const libraryFiles = join(scratch, "usr", "lib");
+const linked = (name, licence) => {
+    const path = join(libraryFiles, name);
+    write(path, `the bytes of ${name}\n`);
+    const bytes = readFileSync(path);
+    return { licence, members: name.endsWith(".a") ? 2 : 0, name, path,
+        sha256: createHash("sha256").update(bytes).digest("hex"),
+        sha512: createHash("sha512").update(bytes).digest("hex") };
+};
+const exceptionRef = "LicenseRef-made-up-with-linking-exception";
+const record = {
+    libraries: [{
+        architecture: "amd64", builtFrom: [["made-up-upstream", "2.0-1"]],
+        copyright: "/usr/share/doc/libmade-up-dev/copyright", exception: false,
+        files: [linked("crti.o", exceptionRef), linked("libmade.a", "LGPL-2.1-or-later")],
+        licence: "LGPL-2.1-or-later", name: "made-up", package: "libmade-up-dev", relink: false,
+        source: "made-up", sourceVersion: "2.0-1+deb12u1", texts: [],
+        title: "the made-up library", version: "2.0-1+deb12u1",
+    }],
+    licenceRefs: { [exceptionRef]: { name: "made-up exception", text: "You may link it.\n" } },
+    program: "quindarveltoska",
+};
+const writeRecords = (contents) => {
+    for (const preset of ["release", "linux-arm64", "windows-x86", "portable-x86_64",
+        "portable-aarch64", "web"]) {
+        write(join(scratch, preset, "quindarveltoska.notices.json"), JSON.stringify(contents));
+    }
+};
+writeRecords(record);
 
-writeFileSync(join(release, "BUILDINFO"), [
+write(join(release, "BUILDINFO"), [
     `quindarveltoska-${version}, made by packaging/dist`,
     "commit: 0123456789abcdef0123456789abcdef01234567",
     "SOURCE_DATE_EPOCH: 1797595200",
@@ -48,19 +72,43 @@ writeFileSync(join(release, "BUILDINFO"), [
     "tools, each as the first line of its --version says:",
     "  node: v18.20.4",
     "Debian packages of every tool, header and library the builds used:",
+    "  libc6:amd64 2.36-9+deb12u15",
+    "  libc6:arm64 2.36-9+deb12u15",
     "  libmade-up-dev:amd64 2.0-1+deb12u1",
+    "  nodejs 18.20.4+dfsg-1~deb12u1",
     "",
 ].join("\n"));
-for (const name of [names.tarball, names.zip, ...Object.values(names.portable), names.page]) {
-    writeFileSync(join(release, name), `the bytes of ${name}\n`);
+
+// Each file carries a program as the real ones do: an ELF program (a PE one in the zip) in
+// the .debs and the portable folders, the WebAssembly in base64 in the page.
+const elf = Buffer.concat([Buffer.from("\x7fELF", "latin1"), Buffer.from(" a made-up program\n")]);
+write(join(release, names.tarball), "the bytes of the source\n");
+const pack = (name, top, members) => {
+    const folder = join(scratch, "packing", top);
+    for (const [path, contents] of Object.entries(members)) {
+        write(join(folder, path), contents);
+    }
+    execFileSync("cmake", ["-E", "tar", "cf", join(release, name),
+        ...name.endsWith(".zip") ? ["--format=zip"] : [], top], { cwd: join(scratch, "packing") });
+};
+pack(names.zip, "windows", { "quindarveltoska.exe": "MZ a made-up program\n", "LICENSE.txt": "MIT\n" });
+for (const [processor, name] of Object.entries(names.portable)) {
+    pack(name.replace(/\.tar\.xz$/, ".tar"), processor, { quindarveltoska: elf, LICENSE: "MIT\n" });
+    execFileSync("xz", ["-z", join(release, name.replace(/\.tar\.xz$/, ".tar"))]);
 }
+const wasm = Buffer.from("\0asm a made-up program");
+write(join(release, names.page), "<!DOCTYPE html>\n<script type=\"application/wasm-base64\" " +
+    `id="program">\n${wasm.toString("base64")}\n</script>\n`);
+// What each .deb needs, in Debian's words for "less" and "more" too, which vers says otherwise.
+const depends = { amd64: "libc6 (<< 3)", arm64: "libc6 (>> 2.33)" };
 for (const [architecture, name] of Object.entries(names.deb)) {
     const root = join(scratch, `deb-${architecture}`);
-    mkdirSync(join(root, "DEBIAN"), { recursive: true });
-    writeFileSync(join(root, "DEBIAN", "control"), [
+    write(join(root, "usr", "games", "quindarveltoska"), elf);
+    write(join(root, "usr", "share", "lintian", "overrides", "quindarveltoska"), "an override\n");
+    write(join(root, "DEBIAN", "control"), [
         "Package: quindarveltoska", `Version: ${version}`, `Architecture: ${architecture}`,
         "Maintainer: The quindarveltoska developers <quindarveltoska@example.org>",
-        "Depends: libc6 (>= 2.34)", "Description: a made-up package", " for the test", "",
+        `Depends: ${depends[architecture]}`, "Description: a made-up package", " for the test", "",
     ].join("\n"));
     execFileSync("dpkg-deb", ["--root-owner-group", "-Zxz", "--build", root, join(release, name)],
         { stdio: "ignore" });
@@ -84,62 +132,130 @@ const expect = (what, condition, output) => {
 };
 const passed = run("check-bom.mjs", bomPath, modules);
 expect("check-bom passes the document bom.mjs wrote", passed.status === 0, passed.stderr);
-expect("check-bom names what each file holds",
+expect("check-bom names what each file's program holds",
     passed.stdout.includes(`${names.portable.x86_64} libmade-up-dev 2.0-1+deb12u1\n`), passed.stdout);
 
-// Each fault, as a change of the document, and what check-bom must say of it.
-const fileOf = (bom, name) => bom.components.find((component) => component.name === name);
-const heldIn = (bom, name) => fileOf(bom, name).components;
+// The components a row spoils, by kind.
+const top = (bom, name) => bom.components.find((component) => component.name === name);
+const programIn = (bom, name) => top(bom, name).components[0];
+const library = (bom) => top(bom, "libmade-up-dev");
+const linkedFile = (bom, name) => library(bom).components.find((file) => file.name === name);
+const need = (bom) => top(bom, "libc6");
+const dropProperty = (component, name) => {
+    component.properties = component.properties.filter((given) => given.name !== name);
+};
+const entryOf = (bom, ref) => bom.dependencies.find((found) => found.ref === ref);
+
+// Each fault, as a change of the document, and what check-bom must say of it: first the
+// fields BSI TR-03183-2 requires, each on a component of another kind, then what the release
+// says against the document.
 const faults = [
-    ["the libraries inside a program left out", (bom) => {
-        fileOf(bom, names.zip).components = heldIn(bom, names.zip)
-            .filter((held) => held.type !== "library");
-    }, `${names.zip} carries a program, but holds no game and libraries`],
+    ["an author without an e-mail address", (bom) => {
+        delete bom.metadata.authors[0].email;
+    }, "it names no author with an e-mail address"],
+    ["a document whose creator cannot be reached", (bom) => {
+        delete bom.metadata.manufacturer.contact;
+    }, "it names no creator (metadata.manufacturer) with an e-mail or web address"],
     ["dated 1970", (bom) => {
         bom.metadata.timestamp = "1970-01-01T00:00:00Z";
     }, "it is dated 1970-01-01T00:00:00Z, not 2026-12-18T12:00:00Z"],
-    ["a package URL whose version is not the component's", (bom) => {
-        const held = heldIn(bom, names.deb.arm64).find((inner) => inner.type === "library");
-        held.purl = held.purl.replace("@2.0-1", "@2.0-2");
-    }, "names another package or version than libmade-up-dev 2.0-1+deb12u1"],
-    ["a file without its SHA-512", (bom) => {
-        const file = fileOf(bom, names.tarball);
-        file.hashes = file.hashes.filter((hash) => hash.alg !== "SHA-512");
-    }, `it gives ${names.tarball} the SHA-512 undefined`],
-    ["a file with another file's SHA-256", (bom) => {
-        fileOf(bom, names.page).hashes = fileOf(bom, names.zip).hashes;
-    }, `it gives ${names.page} the SHA-256`],
-    ["a library without its supplier", (bom) => {
-        delete heldIn(bom, names.portable.aarch64).find((inner) => inner.type === "library")
-            .supplier;
-    }, "libmade-up-dev has no supplier"],
-    ["the game without a package URL", (bom) => {
-        delete bom.metadata.component.purl;
-    }, "the release's own component: quindarveltoska has no package URL"],
-    ["no author", (bom) => {
-        delete bom.metadata.authors;
-    }, "it names no author"],
     ["no tools", (bom) => {
         delete bom.metadata.tools;
     }, "it names no tools"],
-    ["a .deb's Depends left out of the graph", (bom) => {
-        const entry = bom.dependencies.find((found) => found.ref === names.deb.amd64);
-        entry.dependsOn = entry.dependsOn.filter((ref) => !ref.includes("#requires:"));
-    }, `${names.deb.amd64} depends on`],
-    ["a .deb's Depends at another version", (bom) => {
-        const need = bom.components.find((found) => found["bom-ref"].endsWith("#requires:libc6"));
-        need.description = need.description.replace("2.34", "2.36");
-    }, `${names.deb.amd64} depends on libc6 (>= 2.34), but it says libc6 (>= 2.36)`],
+    ["a linked file without its creator", (bom) => {
+        delete linkedFile(bom, "crti.o").manufacturer;
+    }, "usr/lib/crti.o has no creator (manufacturer)"],
+    ["a program without its name", (bom) => {
+        delete programIn(bom, names.zip).name;
+    }, `${names.zip}#windows/quindarveltoska.exe has no name`],
+    ["a package without its version", (bom) => {
+        delete library(bom).version;
+    }, "distro=debian-12 has no version"],
+    ["a program without its file name", (bom) => {
+        dropProperty(programIn(bom, names.deb.arm64), "bsi:component:filename");
+    }, `${names.deb.arm64}#usr/games/quindarveltoska: its bsi:component:filename is []`],
+    ["a linked file without its SHA-512", (bom) => {
+        const file = linkedFile(bom, "libmade.a");
+        file.hashes = file.hashes.filter((hash) => hash.alg !== "SHA-512");
+    }, "usr/lib/libmade.a has no SHA-512"],
+    ["a package without its executable property", (bom) => {
+        dropProperty(library(bom), "bsi:component:executable");
+    }, "its bsi:component:executable is [], not one of executable, non-executable"],
+    ["a release file whose archive property is no value of BSI's", (bom) => {
+        top(bom, names.tarball).properties.find((given) => given.name === "bsi:component:archive")
+            .value = "tarball";
+    }, `${names.tarball}: its bsi:component:archive is ["tarball"]`],
+    ["the release without its structured property", (bom) => {
+        dropProperty(bom.metadata.component, "bsi:component:structured");
+    }, "quindarveltoska: its bsi:component:structured is []"],
+    ["what a .deb needs without its licence", (bom) => {
+        delete need(bom).licenses;
+    }, "arch=amd64&distro=debian-12 has no declared licence"],
+    ["a licence of its own without its text", (bom) => {
+        delete linkedFile(bom, "crti.o").licenses[0].license.text;
+    }, `its licence ${exceptionRef} comes without its text`],
     ["a licence that is no SPDX expression", (bom) => {
-        heldIn(bom, names.portable.x86_64).find((inner) => inner.type === "library")
-            .licenses = [{ expression: "LGPL-2.1-or-later AND" }];
-    }, "licence LGPL-2.1-or-later AND does not parse"],
-    ["an author's address that is no e-mail address, which only the schema checks", (bom) => {
-        bom.metadata.authors[0].email = "the developers";
-    }, "the schema finds: data/metadata/authors/0/email must match format \"idn-email\""],
+        top(bom, names.page).licenses = [{ expression: "MIT AND", acknowledgement: "declared" }];
+    }, "its licence MIT AND does not parse"],
+    ["a component left out of the dependency graph", (bom) => {
+        bom.dependencies = bom.dependencies.filter((entry) => entry.ref !== library(bom)["bom-ref"]);
+    }, "distro=debian-12 is not in the dependency graph"],
+    ["the release's own component without its files", (bom) => {
+        entryOf(bom, "quindarveltoska").dependsOn = [];
+    }, "the release's own component does not depend on each of its files"],
+    ["a program without its source", (bom) => {
+        delete programIn(bom, names.portable.aarch64).externalReferences;
+    }, `does not name its source, ${names.tarball}, with its SHA-512`],
+    ["a package without its snapshot address", (bom) => {
+        delete library(bom).externalReferences;
+    }, "does not name its source by Debian's snapshot address and apt-get"],
+    ["no compositions", (bom) => {
+        delete bom.compositions;
+    }, `no composition says whether ${names.deb.amd64} lists all it holds`],
+    ["two components with one package URL", (bom) => {
+        programIn(bom, names.deb.arm64).purl = programIn(bom, names.deb.amd64).purl;
+    }, "has the package URL of"],
+    ["a package URL whose version is not percent-encoded", (bom) => {
+        library(bom).purl = library(bom).purl.replace("%2B", "+");
+    }, "does not percent-encode its version"],
+    ["a package URL naming another version", (bom) => {
+        library(bom).purl = library(bom).purl.replace("@2.0-1", "@2.0-2");
+    }, "names another version than 2.0-1+deb12u1"],
+    ["Debian's >> copied into vers", (bom) => {
+        need(bom).properties.find((given) => given.name === "quindarveltoska:accepted-versions")
+            .value = "vers:deb/<<3";
+    }, "accepts \"vers:deb/<<3\", which is no range of versions in vers' words"],
+    ["a package at a version BUILDINFO does not give", (bom) => {
+        const component = library(bom);
+        component.version = "2.0-2";
+        component.purl = component.purl.replace("2.0-1%2Bdeb12u1", "2.0-2");
+    }, "libmade-up-dev 2.0-2, but BUILDINFO gives version 2.0-1+deb12u1"],
+    ["a file with another file's SHA-256", (bom) => {
+        top(bom, names.page).hashes = top(bom, names.zip).hashes;
+    }, `it gives ${names.page} the SHA-256`],
+    ["a program with the hash of another", (bom) => {
+        programIn(bom, names.portable.x86_64).hashes = programIn(bom, names.page).hashes;
+    }, `not that of the program in ${names.portable.x86_64}`],
+    ["a linked file with the hash of another", (bom) => {
+        linkedFile(bom, "crti.o").hashes = linkedFile(bom, "libmade.a").hashes;
+    }, "usr/lib/crti.o: its SHA-512 is not that of"],
+    ["a program without the files linked into it", (bom) => {
+        const ref = programIn(bom, names.page)["bom-ref"];
+        entryOf(bom, ref).dependsOn = [];
+    }, `${names.page}#quindarveltoska.wasm depends on no file linked into it`],
+    ["a .deb's Depends at another version", (bom) => {
+        need(bom).description = need(bom).description.replace("<< 3", "<< 4");
+    }, `${names.deb.amd64} depends on libc6 (<< 3), but it says libc6 (<< 4)`],
+    ["a .deb's program without what the .deb needs", (bom) => {
+        const entry = entryOf(bom, programIn(bom, names.deb.amd64)["bom-ref"]);
+        entry.dependsOn = entry.dependsOn.filter((ref) => !ref.includes("/libc6@"));
+    }, `${names.deb.amd64}#usr/games/quindarveltoska does not depend on what`],
     ["a file of the release left out", (bom) => {
         bom.components = bom.components.filter((component) => component.name !== names.page);
     }, "not the release's"],
+    ["an author's address that is no e-mail address, which only the schema checks", (bom) => {
+        bom.metadata.authors[0].email = "the developers";
+    }, "the schema finds: data/metadata/authors/0/email must match format \"idn-email\""],
 ];
 const ordered = (value) => Array.isArray(value) ? value.map(ordered)
     : value && typeof value === "object"
@@ -154,7 +270,31 @@ for (const [fault, change, said] of faults) {
         `expected "${said}" in:\n${checked.stderr}`);
 }
 writeFileSync(bomPath, written);
+
+// Records that bom.mjs must refuse, each a change of the notices records.
+const refusals = [
+    ["a library at a version BUILDINFO does not give", (changed) => {
+        changed.libraries[0].version = "2.0-2";
+    }, "holds libmade-up-dev 2.0-2, but BUILDINFO gives version 2.0-1+deb12u1"],
+    ["a linked file without its hashes", (changed) => {
+        delete changed.libraries[0].files[0].sha512;
+    }, "gives libmade-up-dev's crti.o no path, hashes or licence"],
+    ["a licence of its own without its text", (changed) => {
+        delete changed.licenceRefs;
+    }, `the notices records give no text of ${exceptionRef}`],
+];
+for (const [fault, change, said] of refusals) {
+    const changed = structuredClone(record);
+    change(changed);
+    writeRecords(changed);
+    const refused = run("bom.mjs", release, "refused.cdx.json");
+    expect(`bom.mjs refuses ${fault}`, refused.status === 1 && refused.stderr.includes(said),
+        `expected "${said}" in:\n${refused.stderr}`);
+    rmSync(join(release, "refused.cdx.json"), { force: true });
+}
+writeRecords(record);
 if (failures) {
     process.exit(1);
 }
-console.log("bom.mjs's document passes check-bom, which finds each fault made in it");
+console.log("bom.mjs's document passes check-bom, which finds each fault made in it, and bom.mjs " +
+    "refuses each record made wrong");
