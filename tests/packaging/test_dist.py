@@ -5,9 +5,11 @@
 """packaging/dist and packaging/put-release, its last steps, made to fail or stopped at a step
 by a tool of the same name put first on PATH: what they say of OUT is true, OUT holds the
 previous release or the new one whole, the folder beside it holds what the message says, a
-failed step's last lines are shown, and a step that will not end is ended with the script, at
-once, or once the cmake that started the script has ended alone. OUT keeps its own mode, and
-an OUT that is a mount point is refused before anything is built."""
+failed step's last twenty lines, and only those, are shown, and a step that will not end is
+ended with the script, at once, or once the cmake that started the script has ended alone. OUT
+keeps its own mode, and the copy must hold the release's files, no more and no fewer. A bad
+setup (one thing made wrong a row) is refused before anything is built, and a source tarball
+unpacked inside another project's checkout is made of its own files."""
 
 import hashlib
 import os
@@ -122,12 +124,13 @@ def what_is_at(path):
 
 
 def files_under(folder):
-    """The paths of the files under a folder, and their bytes."""
+    """The paths of the files under a folder, and the SHA-256 of each."""
     found = {}
     for parent, _, names in os.walk(folder):
         for name in names:
             with open(os.path.join(parent, name), "rb") as source:
-                found[os.path.relpath(os.path.join(parent, name), folder)] = source.read()
+                found[os.path.relpath(os.path.join(parent, name), folder)] = hashlib.sha256(
+                    source.read()).hexdigest()
     return found
 
 
@@ -153,23 +156,29 @@ def out_a_file(test):
         out.write("a file, not a release\n")
 
 
-def into_another_checkout(test):
+def into_another_checkout(test, committed=False):
     """The checkout as its source tarball, unpacked inside another project's checkout, and
-    without the .git of its own: packaging/COMMIT names the commit, as git archive writes it."""
+    without the .git of its own: packaging/COMMIT names the commit, as git archive writes it.
+    COMMITTED: the other checkout has the tarball's files committed, and one changed since
+    (not the version's or CHANGELOG's, which a checkout's dist would refuse)."""
     outer = os.path.join(test.root, "another")
     os.makedirs(outer)
     with open(os.path.join(outer, "another-project.txt"), "w", encoding="utf-8") as out:
         out.write("a file of another project\n")
-    test.git("init", "-q", folder=outer)
-    test.git("add", ".", folder=outer)
-    test.git("commit", "-q", "-m", "another project", folder=outer)
     commit = subprocess.run(["git", "-C", test.source, "rev-parse", "HEAD"], check=True,
                             capture_output=True, text=True).stdout
     tarball = os.path.join(outer, f"quindarveltoska-{VERSION}")
     shutil.copytree(test.source, tarball, symlinks=True, ignore=shutil.ignore_patterns(".git"))
     with open(os.path.join(tarball, "packaging", "COMMIT"), "w", encoding="utf-8") as out:
         out.write(f"# the commit of the tarball\n{commit}")
+    with open(os.path.join(tarball, "README"), "w", encoding="utf-8") as out:
+        out.write("the tarball's read-me\n")
+    test.git("init", "-q", folder=outer)
+    test.git("add", "another-project.txt", *([tarball] if committed else []), folder=outer)
+    test.git("commit", "-q", "-m", "another project", folder=outer)
     test.source = tarball
+    if committed:
+        test.write("README", "a line the other project added\n", "a")
 
 
 STOPS = [
@@ -415,13 +424,23 @@ class Dist(unittest.TestCase):
 
     def test_a_tarball_inside_another_checkout_is_made_of_its_own_files(self):
         # Unpacked inside another project's checkout, whose git would answer for it: the release
-        # is still made of the tarball's files (seen at the first packing step, which fails).
-        run = self.start({"xz": "xz-disk-full"}, made_wrong=into_another_checkout)
-        _, stderr = run.communicate(timeout=LIMIT)
-        self.assertEqual(run.returncode, 1, stderr)
-        self.assertIn(f"dist: failed while making quindarveltoska-{VERSION}.tar.xz", stderr)
-        self.assertEqual(files_under(os.path.join(self.work, f"quindarveltoska-{VERSION}")),
-                         files_under(self.source))
+        # is still made of the tarball's files as they stand (seen at the first packing step,
+        # which fails), whether that checkout leaves them untracked or has them committed, as a
+        # packaging repository holds its upstream's, with a file changed since.
+        cases = [
+            ("untracked there", into_another_checkout),
+            ("committed there, and changed", lambda test: into_another_checkout(test, True)),
+        ]
+        for case, made_wrong in cases:
+            with self.subTest(case=case):
+                run = self.start({"xz": "xz-disk-full"}, made_wrong=made_wrong)
+                _, stderr = run.communicate(timeout=LIMIT)
+                self.assertEqual(run.returncode, 1, stderr)
+                self.assertIn(f"dist: failed while making quindarveltoska-{VERSION}.tar.xz "
+                              "(status 1)", stderr)
+                self.assertEqual(
+                    files_under(os.path.join(self.work, f"quindarveltoska-{VERSION}")),
+                    files_under(self.source))
 
 
 if __name__ == "__main__":
