@@ -181,6 +181,34 @@ def into_another_checkout(test, committed=False):
         test.write("README", "a line the other project added\n", "a")
 
 
+def start_in_a_session(test, command, environment):
+    """COMMAND started in a session of its own, its output read by the test; once the test
+    has ended, however, every process of that session is killed (a step's too, in a group of
+    its own), and then COMMAND is waited for."""
+    run = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                           env=environment, start_new_session=True)
+    test.addCleanup(end_session, run)
+    return run
+
+
+def end_session(run):
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat", encoding="utf-8", errors="replace") as source:
+                stat = source.read()
+        except (OSError, ValueError):
+            continue  # not a process, or one that has ended
+        # (state, parent, group and session follow the program's name, which may hold blanks)
+        if int(stat[stat.rindex(")") + 2:].split()[3]) == run.pid:
+            try:
+                os.kill(int(entry), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+    run.wait()
+    run.stdout.close()
+    run.stderr.close()
+
+
 STOPS = [
     ("interrupted", signal.SIGINT, 130, "interrupted (SIGINT)"),
     ("stopped", signal.SIGTERM, 143, "stopped (SIGTERM)"),
@@ -207,10 +235,8 @@ class PutRelease(unittest.TestCase):
     def start(self, tools):
         install_tools(self.tools, tools)
         environment = dict(os.environ, PATH=f"{self.tools}:{os.environ['PATH']}")
-        return subprocess.Popen([os.path.join(PACKAGING, "put-release"), VERSION, self.work,
-                                 self.out],
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                env=environment)
+        return start_in_a_session(self, [os.path.join(PACKAGING, "put-release"), VERSION,
+                                         self.work, self.out], environment)
 
     def test_a_step_that_fails(self):
         # What put-release says, of {out} and the {staging} folder beside it.
@@ -322,10 +348,9 @@ class Dist(unittest.TestCase):
         environment = dict(os.environ, PATH=f"{tool_folder}:{os.environ['PATH']}",
                            QUINDARVELTOSKA_RELEASE_EPOCH="1797595200")
         starter = [os.path.join(tool_folder, "cmake")] if through_cmake else []
-        return subprocess.Popen(
-            [*starter, os.path.join(self.source, "packaging", "dist"), version, self.work,
-             self.out],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=environment)
+        return start_in_a_session(
+            self, [*starter, os.path.join(self.source, "packaging", "dist"), version, self.work,
+                   self.out], environment)
 
     def test_a_step_that_fails(self):
         # The step's last twenty lines, and only those, end the message.

@@ -13,6 +13,7 @@ of `ls` in the C locale (bytes), whatever locale they are run in."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -35,9 +36,23 @@ def table():
     return [dict(zip(header, row)) for row in rows]
 
 
-def run(*command):
-    return subprocess.run(command, capture_output=True, text=True, check=True,
-                          timeout=LIMIT).stdout
+def run(*command, given="", environment=None):
+    """What COMMAND writes, GIVEN as its input; it runs in a process group of its own, which is
+    killed once it has ended or failed, or at the time limit."""
+    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=environment,
+                               start_new_session=True)
+    try:
+        stdout, stderr = process.communicate(given, timeout=LIMIT)
+    finally:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+    if process.returncode != 0:
+        raise AssertionError(f"{command} failed (status {process.returncode}): {stderr}")
+    return stdout
 
 
 def expected(row):
@@ -97,16 +112,14 @@ class ReleaseNames(unittest.TestCase):
             environment = dict(os.environ, LOCPATH=locales, LC_ALL="en_US.UTF-8")
             names = [expected(row) for row in table()]
             in_bytes = sorted(names, key=os.fsencode)
-            collated = subprocess.run(["sort"], input="".join(f"{name}\n" for name in names),
-                                      capture_output=True, text=True, check=True,
-                                      timeout=LIMIT, env=environment).stdout.splitlines()
+            collated = run("sort", given="".join(f"{name}\n" for name in names),
+                           environment=environment).splitlines()
             self.assertNotEqual(collated, in_bytes, "the locale sorts the names as bytes do, "
                                 "which would not show a list sorted by it")
-            listed = subprocess.run(
-                ["bash", "-c", '. "$0"; release_files "$1"',
-                 os.path.join(SOURCE, "packaging", "release-names"), VERSION],
-                capture_output=True, text=True, check=True, timeout=LIMIT, env=environment)
-            self.assertEqual(listed.stdout.splitlines(), in_bytes)
+            listed = run("bash", "-c", '. "$0"; release_files "$1"',
+                         os.path.join(SOURCE, "packaging", "release-names"), VERSION,
+                         environment=environment)
+            self.assertEqual(listed.splitlines(), in_bytes)
 
 
 if __name__ == "__main__":
