@@ -5,12 +5,15 @@
 """packaging/dist and packaging/put-release, its last steps, made to fail or stopped at a step
 by a tool of the same name put first on PATH: what they say of OUT is true, OUT holds the
 previous release or the new one whole, the folder beside it holds what the message says, a
-failed step's last lines are shown, and a step that will not end is ended with the script, at
-once, or once the cmake that started the script has ended alone. OUT keeps its own mode, and
-an OUT that is a mount point is refused before anything is built."""
+failed step's last twenty lines, and only those, are shown, and a step that will not end is
+ended with the script, at once, or once the cmake that started the script has ended alone. OUT
+keeps its own mode, and the copy must hold the release's files, no more and no fewer. A bad
+setup (one thing made wrong a row) is refused before anything is built, and a source tarball
+unpacked inside another project's checkout is made of its own files."""
 
 import hashlib
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -46,6 +49,22 @@ def make_release(folder, words):
                 out.write(data)
             sums.append(f"{hashlib.sha256(data).hexdigest()}  {name}\n")
     with open(os.path.join(folder, "SHA256SUMS"), "w", encoding="utf-8") as out:
+        out.write("".join(sums))
+
+
+def add_a_file(release):
+    """A file in the release that the table does not name (and SHA256SUMS does not list)."""
+    with open(os.path.join(release, "notes.txt"), "w", encoding="utf-8") as out:
+        out.write("a file left in the release\n")
+
+
+def leave_out_the_zip(release):
+    """The release without the zip, which SHA256SUMS then does not list either."""
+    [zip_name] = [name for name in os.listdir(release) if name.endswith(".zip")]
+    os.remove(os.path.join(release, zip_name))
+    with open(os.path.join(release, "SHA256SUMS"), encoding="utf-8") as source:
+        sums = [line for line in source if not line.endswith(f"  {zip_name}\n")]
+    with open(os.path.join(release, "SHA256SUMS"), "w", encoding="utf-8") as out:
         out.write("".join(sums))
 
 
@@ -96,6 +115,100 @@ def assert_gone(test, pid):
     test.assertTrue(state in ("", "Z"), f"the step's process is still there: {state}")
 
 
+def what_is_at(path):
+    """The files of a folder and their bytes, a file's bytes, or None when nothing is there."""
+    if os.path.isfile(path):
+        with open(path, "rb") as source:
+            return source.read()
+    return contents(path)
+
+
+def files_under(folder):
+    """The paths of the files under a folder, and the SHA-256 of each."""
+    found = {}
+    for parent, _, names in os.walk(folder):
+        for name in names:
+            with open(os.path.join(parent, name), "rb") as source:
+                found[os.path.relpath(os.path.join(parent, name), folder)] = hashlib.sha256(
+                    source.read()).hexdigest()
+    return found
+
+
+def write_tool(folder, name, lines):
+    """A tool of that name in FOLDER that writes LINES to its standard error and fails."""
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("#!/bin/sh\ncat >&2 <<'END'\n" + "".join(f"{line}\n" for line in lines)
+                  + "END\nexit 1\n")
+    os.chmod(path, 0o755)
+
+
+def version_staged(test):
+    """The next version in CMakeLists.txt, added to git's index but not committed."""
+    test.write("CMakeLists.txt", "project(made_up\n    VERSION 1.0.1)\n")
+    test.git("add", "CMakeLists.txt")
+
+
+def out_a_file(test):
+    """OUT a file where the release's folder would be."""
+    shutil.rmtree(test.out)
+    with open(test.out, "w", encoding="utf-8") as out:
+        out.write("a file, not a release\n")
+
+
+def into_another_checkout(test, committed=False):
+    """The checkout as its source tarball, unpacked inside another project's checkout, and
+    without the .git of its own: packaging/COMMIT names the commit, as git archive writes it.
+    COMMITTED: the other checkout has the tarball's files committed, and one changed since
+    (not the version's or CHANGELOG's, which a checkout's dist would refuse)."""
+    outer = os.path.join(test.root, "another")
+    os.makedirs(outer)
+    with open(os.path.join(outer, "another-project.txt"), "w", encoding="utf-8") as out:
+        out.write("a file of another project\n")
+    commit = subprocess.run(["git", "-C", test.source, "rev-parse", "HEAD"], check=True,
+                            capture_output=True, text=True).stdout
+    tarball = os.path.join(outer, f"quindarveltoska-{VERSION}")
+    shutil.copytree(test.source, tarball, symlinks=True, ignore=shutil.ignore_patterns(".git"))
+    with open(os.path.join(tarball, "packaging", "COMMIT"), "w", encoding="utf-8") as out:
+        out.write(f"# the commit of the tarball\n{commit}")
+    with open(os.path.join(tarball, "README"), "w", encoding="utf-8") as out:
+        out.write("the tarball's read-me\n")
+    test.git("init", "-q", folder=outer)
+    test.git("add", "another-project.txt", *([tarball] if committed else []), folder=outer)
+    test.git("commit", "-q", "-m", "another project", folder=outer)
+    test.source = tarball
+    if committed:
+        test.write("README", "a line the other project added\n", "a")
+
+
+def start_in_a_session(test, command, environment):
+    """COMMAND started in a session of its own, its output read by the test; once the test
+    has ended, however, every process of that session is killed (a step's too, in a group of
+    its own), and then COMMAND is waited for."""
+    run = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                           env=environment, start_new_session=True)
+    test.addCleanup(end_session, run)
+    return run
+
+
+def end_session(run):
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat", encoding="utf-8", errors="replace") as source:
+                stat = source.read()
+        except (OSError, ValueError):
+            continue  # not a process, or one that has ended
+        # (state, parent, group and session follow the program's name, which may hold blanks)
+        if int(stat[stat.rindex(")") + 2:].split()[3]) == run.pid:
+            try:
+                os.kill(int(entry), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+    run.wait()
+    run.stdout.close()
+    run.stderr.close()
+
+
 STOPS = [
     ("interrupted", signal.SIGINT, 130, "interrupted (SIGINT)"),
     ("stopped", signal.SIGTERM, 143, "stopped (SIGTERM)"),
@@ -122,31 +235,40 @@ class PutRelease(unittest.TestCase):
     def start(self, tools):
         install_tools(self.tools, tools)
         environment = dict(os.environ, PATH=f"{self.tools}:{os.environ['PATH']}")
-        return subprocess.Popen([os.path.join(PACKAGING, "put-release"), VERSION, self.work,
-                                 self.out],
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                env=environment)
+        return start_in_a_session(self, [os.path.join(PACKAGING, "put-release"), VERSION,
+                                         self.work, self.out], environment)
 
     def test_a_step_that_fails(self):
         # What put-release says, of {out} and the {staging} folder beside it.
         cases = [
-            ("the copy fails half way", {"cp": "cp-fails-after-one"},
+            ("the copy fails half way", {"cp": "cp-fails-after-one"}, None,
              "failed while copying the release to {staging} (status 1); {out} is left as it "
              "was\n", "previous", None),
-            ("the copy differs from SHA256SUMS", {"sync": "sync-changes-the-copy"},
+            ("the copy differs from SHA256SUMS", {"sync": "sync-changes-the-copy"}, None,
              "failed while copying the release to {staging} (status 1); {out} is left as it "
              "was\n", "previous", None),
-            ("the exchange fails", {"python3": "fails"},
+            # (SHA256SUMS agrees with the copy in both: only the names tell)
+            ("a file the table does not name", {}, add_a_file,
+             "failed while copying the release to {staging} (status 1); {out} is left as it "
+             "was\n", "previous", None),
+            ("a file of the table missing", {}, leave_out_the_zip,
+             "failed while copying the release to {staging} (status 1); {out} is left as it "
+             "was\n", "previous", None),
+            ("the exchange fails", {"python3": "fails"}, None,
              "failed while putting the release in {out} (status 1); {out} is left as it was; "
              "the new release, whole, is in {staging}\n", "previous", "new"),
             ("the previous release cannot be removed", {"rm": "rm-fails-on-the-previous-release"},
-             "failed while removing the previous release from {staging} (status 1); the new "
-             "release is in {out}; the previous one is left in {staging}\n", "new", "previous"),
-            ("nothing fails", {}, None, "new", None),
+             None, "failed while removing the previous release from {staging} (status 1); the "
+             "new release is in {out}; the previous one is left in {staging}\n", "new",
+             "previous"),
+            ("nothing fails", {}, None, None, "new", None),
         ]
-        for case, tools, said, left_in_out, left_beside in cases:
+        for case, tools, made_wrong, said, left_in_out, left_beside in cases:
             with self.subTest(case=case):
                 self.make_folders()
+                if made_wrong:
+                    made_wrong(os.path.join(self.work, "out"))
+                    self.new = contents(os.path.join(self.work, "out"))
                 run = self.start(tools)
                 stdout, stderr = run.communicate(timeout=LIMIT)
                 if said is None:
@@ -188,52 +310,68 @@ class PutRelease(unittest.TestCase):
 class Dist(unittest.TestCase):
     """dist itself, in a checkout of its own scripts, stopped at its first packing step."""
 
-    def start(self, tools, through_cmake=False, later_commits=0):
+    def git(self, *arguments, folder=None):
+        subprocess.run(["git", "-C", folder or self.source, "-c", "user.name=test", "-c",
+                        "user.email=test@example.org", *arguments], check=True)
+
+    def write(self, name, text, mode="w"):
+        with open(os.path.join(self.source, name), mode, encoding="utf-8") as out:
+            out.write(text)
+
+    def start(self, tools, through_cmake=False, made_wrong=None, version=VERSION):
         """dist started with TOOLS first on PATH, by the test or, THROUGH_CMAKE, by a stand-in
-        for cmake (tools/starts-and-waits)."""
+        for cmake (tools/starts-and-waits), once MADE_WRONG (if any) has changed one thing of
+        the checkout, OUT or the tools."""
         self.scratch = tempfile.TemporaryDirectory()
         self.addCleanup(self.scratch.cleanup)
-        root = self.scratch.name
-        source = os.path.join(root, "source")
-        os.makedirs(os.path.join(source, "packaging"))
+        root = self.root = self.scratch.name
+        self.source = os.path.join(root, "source")
+        os.makedirs(os.path.join(self.source, "packaging"))
         for name in ["dist", "steps", "put-release", "release-names", "release-files.tsv",
                      "exchange-folders", "release-version"]:
-            shutil.copy2(os.path.join(PACKAGING, name), os.path.join(source, "packaging", name))
-        texts = {"CMakeLists.txt": f"project(made_up\n    VERSION {VERSION})\n",
-                 "CHANGELOG.md": "the CHANGELOG.md of a made-up release\n"}
-        for name, text in texts.items():
-            with open(os.path.join(source, name), "w", encoding="utf-8") as out:
-                out.write(text)
-        git = ["git", "-C", source, "-c", "user.name=test", "-c", "user.email=test@example.org"]
-        subprocess.run(git + ["init", "-q"], check=True)
-        subprocess.run(git + ["add", "."], check=True)
-        subprocess.run(git + ["commit", "-q", "-m", "a made-up release"], check=True)
-        for _ in range(later_commits):
-            subprocess.run(git + ["commit", "-q", "--allow-empty", "-m", "a later commit"],
-                           check=True)
+            shutil.copy2(os.path.join(PACKAGING, name),
+                         os.path.join(self.source, "packaging", name))
+        self.write("CMakeLists.txt", f"project(made_up\n    VERSION {VERSION})\n")
+        self.write("CHANGELOG.md", "the CHANGELOG.md of a made-up release\n")
+        self.git("init", "-q")
+        self.git("add", ".")
+        self.git("commit", "-q", "-m", "a made-up release")
         self.out = os.path.join(root, "OUT")
         make_release(self.out, "the previous release")
-        self.previous = contents(self.out)
         self.work = os.path.join(root, "work")
         tool_folder = self.tools = os.path.join(root, "tools")
         os.makedirs(tool_folder)
         install_tools(tool_folder, tools)
+        if made_wrong:
+            made_wrong(self)
+        self.previous = what_is_at(self.out)
         environment = dict(os.environ, PATH=f"{tool_folder}:{os.environ['PATH']}",
                            QUINDARVELTOSKA_RELEASE_EPOCH="1797595200")
         starter = [os.path.join(tool_folder, "cmake")] if through_cmake else []
-        return subprocess.Popen(
-            [*starter, os.path.join(source, "packaging", "dist"), VERSION, self.work, self.out],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=environment)
+        return start_in_a_session(
+            self, [*starter, os.path.join(self.source, "packaging", "dist"), version, self.work,
+                   self.out], environment)
 
     def test_a_step_that_fails(self):
-        run = self.start({"xz": "xz-disk-full"})
-        _, stderr = run.communicate(timeout=LIMIT)
-        self.assertEqual(run.returncode, 1, stderr)
-        self.assertIn(f"dist: failed while making quindarveltoska-{VERSION}.tar.xz (status 1); "
-                      f"{self.out} is left as it was\n"
-                      f"dist: the step's output is in {self.work}/logs/source.log, which ends:\n"
-                      "    xz: (stdout): Write error: No space left on device\n", stderr)
-        self.assertEqual(contents(self.out), self.previous)
+        # The step's last twenty lines, and only those, end the message.
+        many = [f"xz: line {number}" for number in range(1, 26)]
+        cases = [
+            ("one line", None, ["xz: (stdout): Write error: No space left on device"]),
+            ("more than twenty lines", lambda test: write_tool(test.tools, "xz", many),
+             many[-20:]),
+        ]
+        for case, made_wrong, shown in cases:
+            with self.subTest(case=case):
+                run = self.start({"xz": "xz-disk-full"} if made_wrong is None else {},
+                                 made_wrong=made_wrong)
+                _, stderr = run.communicate(timeout=LIMIT)
+                self.assertEqual(run.returncode, 1, stderr)
+                self.assertTrue(stderr.endswith(
+                    f"dist: failed while making quindarveltoska-{VERSION}.tar.xz (status 1); "
+                    f"{self.out} is left as it was\n"
+                    f"dist: the step's output is in {self.work}/logs/source.log, which ends:\n"
+                    + "".join(f"    {line}\n" for line in shown)), stderr)
+                self.assertEqual(what_is_at(self.out), self.previous)
 
     def test_a_step_that_will_not_end(self):
         for case, sent, status, how in STOPS:
@@ -274,23 +412,60 @@ class Dist(unittest.TestCase):
         self.assertEqual(contents(self.out), self.previous)
         assert_gone(self, hanging)
 
-    def test_a_later_commit_than_the_one_configured_refused(self):
-        # Given the version's name, dist at a later commit (whose release is a snapshot) stops.
-        run = self.start({}, later_commits=1)
-        _, stderr = run.communicate(timeout=LIMIT)
-        self.assertEqual(run.returncode, 1, stderr)
-        self.assertRegex(stderr, rf"dist: this tree's release is {VERSION}\+git\.1\."
-                         rf"[0-9a-f]{{12}}, not {VERSION}, which the build was configured for")
-        self.assertFalse(os.path.exists(self.work), "dist began the release")
+    def test_a_bad_setup_refused_before_anything_is_built(self):
+        # One thing made wrong a row, the version dist is given, and what it says (a pattern).
+        uncommitted = ("dist: CMakeLists.txt or CHANGELOG.md differs from HEAD, which the "
+                       "release is made of; commit the version and its CHANGELOG entry first")
+        cases = [
+            # Given the version's name, dist at a later commit (whose release is a snapshot).
+            ("a later commit than the one configured",
+             lambda test: test.git("commit", "-q", "--allow-empty", "-m", "a later commit"),
+             VERSION, rf"dist: this tree's release is {VERSION}\+git\.1\.[0-9a-f]{{12}}, not "
+             rf"{VERSION}, which the build was configured for"),
+            # (configured for the new version, which the commit would not hold)
+            ("a version not committed",
+             lambda test: test.write("CMakeLists.txt", "project(made_up\n    VERSION 1.0.1)\n"),
+             "1.0.1", re.escape(uncommitted)),
+            ("a version added, not committed", version_staged, "1.0.1", re.escape(uncommitted)),
+            ("a CHANGELOG entry not committed",
+             lambda test: test.write("CHANGELOG.md", "the entry of the next release\n", "a"),
+             VERSION, re.escape(uncommitted)),
+            ("an OUT that is a file", out_a_file, VERSION,
+             "dist: {out} is there and is not a folder; the release is put in a folder of that "
+             "name"),
+            ("an OUT that is a mount point",
+             lambda test: install_tools(test.tools, {"mountpoint": "succeeds"}), VERSION,
+             "dist: {out} is a mount point, which the new release cannot take the place of"),
+        ]
+        for case, made_wrong, version, said in cases:
+            with self.subTest(case=case):
+                # (a dist that went on would stop at its first packing step)
+                run = self.start({"xz": "xz-disk-full"}, made_wrong=made_wrong, version=version)
+                _, stderr = run.communicate(timeout=LIMIT)
+                self.assertEqual(run.returncode, 1, stderr)
+                self.assertRegex(stderr, said.replace("{out}", re.escape(self.out)))
+                self.assertFalse(os.path.exists(self.work), "dist began the release")
+                self.assertEqual(what_is_at(self.out), self.previous)
 
-    def test_a_mount_point_refused_before_anything_is_built(self):
-        run = self.start({"mountpoint": "succeeds"})
-        _, stderr = run.communicate(timeout=LIMIT)
-        self.assertEqual(run.returncode, 1, stderr)
-        self.assertIn(f"dist: {self.out} is a mount point, which the new release cannot take "
-                      "the place of", stderr)
-        self.assertFalse(os.path.exists(self.work), "dist began the release")
-        self.assertEqual(contents(self.out), self.previous)
+    def test_a_tarball_inside_another_checkout_is_made_of_its_own_files(self):
+        # Unpacked inside another project's checkout, whose git would answer for it: the release
+        # is still made of the tarball's files as they stand (seen at the first packing step,
+        # which fails), whether that checkout leaves them untracked or has them committed, as a
+        # packaging repository holds its upstream's, with a file changed since.
+        cases = [
+            ("untracked there", into_another_checkout),
+            ("committed there, and changed", lambda test: into_another_checkout(test, True)),
+        ]
+        for case, made_wrong in cases:
+            with self.subTest(case=case):
+                run = self.start({"xz": "xz-disk-full"}, made_wrong=made_wrong)
+                _, stderr = run.communicate(timeout=LIMIT)
+                self.assertEqual(run.returncode, 1, stderr)
+                self.assertIn(f"dist: failed while making quindarveltoska-{VERSION}.tar.xz "
+                              "(status 1)", stderr)
+                self.assertEqual(
+                    files_under(os.path.join(self.work, f"quindarveltoska-{VERSION}")),
+                    files_under(self.source))
 
 
 if __name__ == "__main__":

@@ -7,11 +7,15 @@ that reads it: each file's name, for a version of the test's own, is the table's
 version filled in, as the shell scripts (packaging/release-names), the build
 (cmake/ReleaseNames.cmake) and the scripts in JavaScript (packaging/release-names.mjs) each
 find it by how it is made and for which processor. The table's rows are whole, one file a row,
-and its builds are presets of CMakePresets.json."""
+and its builds are presets of CMakePresets.json. The shell scripts list the files in the order
+of `ls` in the C locale (bytes), whatever locale they are run in."""
 
 import json
 import os
+import shutil
+import signal
 import subprocess
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,9 +36,23 @@ def table():
     return [dict(zip(header, row)) for row in rows]
 
 
-def run(*command):
-    return subprocess.run(command, capture_output=True, text=True, check=True,
-                          timeout=LIMIT).stdout
+def run(*command, given="", environment=None):
+    """What COMMAND writes, GIVEN as its input; it runs in a process group of its own, which is
+    killed once it has ended or failed, or at the time limit."""
+    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=environment,
+                               start_new_session=True)
+    try:
+        stdout, stderr = process.communicate(given, timeout=LIMIT)
+    finally:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+    if process.returncode != 0:
+        raise AssertionError(f"{command} failed (status {process.returncode}): {stderr}")
+    return stdout
 
 
 def expected(row):
@@ -81,6 +99,27 @@ class ReleaseNames(unittest.TestCase):
         self.assertEqual({row["build"] for row in rows} - presets - {"-"}, set())
         names = [row["file"] for row in rows]
         self.assertEqual(len(names), len(set(names)), names)
+
+    def test_the_shell_lists_the_files_in_the_order_of_bytes_in_any_locale(self):
+        # A locale whose collation is not the bytes' (en_US: case and punctuation ignored
+        # first), made from Debian's sources of the locales into a folder of the test's own,
+        # since this machine may have only C and C.UTF-8.
+        sources = "/usr/share/i18n/locales/en_US"
+        self.assertTrue(shutil.which("localedef") and os.path.exists(sources),
+                        f"localedef and {sources} are needed (Debian's libc-bin and locales)")
+        with tempfile.TemporaryDirectory() as locales:
+            run("localedef", "-i", "en_US", "-f", "UTF-8", os.path.join(locales, "en_US.UTF-8"))
+            environment = dict(os.environ, LOCPATH=locales, LC_ALL="en_US.UTF-8")
+            names = [expected(row) for row in table()]
+            in_bytes = sorted(names, key=os.fsencode)
+            collated = run("sort", given="".join(f"{name}\n" for name in names),
+                           environment=environment).splitlines()
+            self.assertNotEqual(collated, in_bytes, "the locale sorts the names as bytes do, "
+                                "which would not show a list sorted by it")
+            listed = run("bash", "-c", '. "$0"; release_files "$1"',
+                         os.path.join(SOURCE, "packaging", "release-names"), VERSION,
+                         environment=environment)
+            self.assertEqual(listed.splitlines(), in_bytes)
 
 
 if __name__ == "__main__":
