@@ -116,6 +116,8 @@ class LibraryOf(unittest.TestCase):
 
 
 GLIBC_EXCEPTION = "LicenseRef-LGPL-2.1-or-later-with-glibc-linking-exception"
+# (the entry points hold parts under the LGPL alone: init.c's, and arm64's start.S)
+GLIBC_START = f"LGPL-2.1-or-later AND {GLIBC_EXCEPTION}"
 
 
 class FileLicence(unittest.TestCase):
@@ -123,9 +125,11 @@ class FileLicence(unittest.TestCase):
         # glibc's start files, and the archive every dynamic link takes members of, carry the
         # linking exception; its other files, and the other packages' files, their package's.
         cases = [
-            ("libc6-dev", "Scrt1.o", GLIBC_EXCEPTION),
-            ("libc6-dev", "crt1.o", GLIBC_EXCEPTION),
-            ("libc6-dev", "rcrt1.o", GLIBC_EXCEPTION),
+            ("libc6-dev", "Scrt1.o", GLIBC_START),
+            ("libc6-dev-arm64-cross", "Scrt1.o", GLIBC_START),
+            ("libc6-dev", "crt1.o", GLIBC_START),
+            ("libc6-dev", "rcrt1.o", GLIBC_START),
+            ("libc6-dev", "crti.o", GLIBC_EXCEPTION),
             ("libc6-dev-arm64-cross", "crti.o", GLIBC_EXCEPTION),
             ("libc6-dev-arm64-cross", "crtn.o", GLIBC_EXCEPTION),
             ("libc6-dev", "libc_nonshared.a", GLIBC_EXCEPTION),
@@ -196,11 +200,46 @@ class LibraryRecord(unittest.TestCase):
             {"name": name, "members": 2, "path": paths[name],
              "sha256": hashlib.sha256(data[name]).hexdigest(),
              "sha512": hashlib.sha512(data[name]).hexdigest(), "licence": licence}
-            for name, licence in [("Scrt1.o", GLIBC_EXCEPTION), ("libc.a", "LGPL-2.1-or-later")]])
+            for name, licence in [("Scrt1.o", GLIBC_START), ("libc.a", "LGPL-2.1-or-later")]])
         refs = notices.licence_refs([library])
         self.assertEqual(list(refs), [GLIBC_EXCEPTION])
         self.assertIn("unlimited\npermission to link the compiled version of this file",
                       refs[GLIBC_EXCEPTION]["text"])
+
+
+class LicenceRefs(unittest.TestCase):
+    def test_each_record(self):
+        def library(package, *names):
+            licence = notices.library_of(package)["licence"]
+            return {"package": package, "licence": licence,
+                    "copyright": f"/usr/share/doc/{package}/copyright",
+                    "files": [{"name": name, "members": 0,
+                               "licence": notices.file_licence(notices.library_of(package), name)}
+                              for name in names]}
+        # Each LicenseRef of a library's licence or of its files' has its text, once, and the
+        # public domain's says which package's copyright file gives which parts as such.
+        cases = [
+            ("the .deb's", [library("libc6-dev-arm64-cross", "Scrt1.o", "crti.o", "crtn.o"),
+                            library("libgcc-12-dev-arm64-cross", "crtbeginS.o")],
+             {GLIBC_EXCEPTION: ["unlimited\npermission to link the compiled version"]}),
+            ("the portable one's", [library("musl-dev", "crti.o", "crtn.o", "libc.a")],
+             {"LicenseRef-public-domain": ["musl's start-up files",
+                                           "/usr/share/doc/musl-dev/copyright"]}),
+            ("the zip's", [library("gcc-mingw-w64-i686-posix", "libgcc.a"),
+                           library("mingw-w64-i686-dev", "crt2.o", "libmingw32.a")],
+             {"LicenseRef-public-domain": ["placed in the Public Domain",
+                                           "/usr/share/doc/mingw-w64-i686-dev/copyright"]}),
+            ("the page's", [library("wasi-libc", "libc.a")], {}),
+        ]
+        for program, libraries, said in cases:
+            with self.subTest(program=program):
+                refs = notices.licence_refs(libraries)
+                self.assertEqual(sorted(refs), sorted(said))
+                for ref, words in said.items():
+                    text = " ".join(refs[ref]["text"].split())
+                    self.assertTrue(refs[ref]["name"])
+                    for word in words:
+                        self.assertEqual(text.count(" ".join(word.split())), 1, word)
 
 
 if __name__ == "__main__":

@@ -31,7 +31,7 @@ class NoticesCheck(unittest.TestCase):
             # (a package that packaging/notices knows, at a made-up version)
             "package": "libc6-dev-arm64-cross", "version": "2.0-1", "architecture": "all",
             "source": "made-up", "sourceVersion": "2.0-1", "builtFrom": [["glibc", "2.36-8"]],
-            "files": [{"name": "Scrt1.o", "members": 0, "licence": EXCEPTION},
+            "files": [{"name": "crti.o", "members": 0, "licence": EXCEPTION},
                       {"name": "libc.a", "members": 3, "licence": "LGPL-2.1-or-later"}],
             "copyright": self.copyright,
             "texts": [self.licence], "exception": False,
@@ -93,7 +93,7 @@ class NoticesCheck(unittest.TestCase):
         heading = text[text.index("- A C library"):text.index("\n  linked in:")]
         self.assertIn("\n", heading)
         # A file whose licence is not the library's says so.
-        self.assertIn(f"linked in: Scrt1.o [{EXCEPTION}], libc.a (3 members)",
+        self.assertIn(f"linked in: crti.o [{EXCEPTION}], libc.a (3 members)",
                       " ".join(text.split()))
         cases = [
             ("the library's heading", heading,
