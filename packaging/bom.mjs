@@ -253,6 +253,22 @@ const files = readdirSync(release)
 const components = [];
 const dependencies = [];
 const programs = [];
+// The notices record of the build that made a file. A licence reference's text may say which
+// parts of the record's packages it covers (the public domain's does): the document's text is
+// each record's paragraphs, each once, gathered before any component is written.
+const recordOf = (row) => JSON.parse(
+    readFileSync(join(release, "..", row.build, "quindarveltoska.notices.json"), "utf8"));
+for (const row of rows.filter((found) => files.includes(found.file) && found.build !== "-")) {
+    for (const [ref, { text }] of Object.entries(recordOf(row).licenceRefs ?? {})) {
+        const paragraphs = (licenceTexts.get(ref) ?? "").split("\n\n").filter(Boolean);
+        for (const paragraph of text.split("\n\n")) {
+            if (!paragraphs.includes(paragraph)) {
+                paragraphs.push(paragraph);
+            }
+        }
+        licenceTexts.set(ref, paragraphs.join("\n\n"));
+    }
+}
 for (const file of files) {
     const row = rowOf(file);
     const program = attempt(() => programOf(release, file, row.made));
@@ -279,14 +295,7 @@ for (const file of files) {
     if (!program) {
         continue;
     }
-    const record = JSON.parse(
-        readFileSync(join(release, "..", row.build, "quindarveltoska.notices.json"), "utf8"));
-    for (const [ref, { name, text }] of Object.entries(record.licenceRefs ?? {})) {
-        if (licenceTexts.has(ref) && licenceTexts.get(ref) !== text) {
-            fail(`the builds give ${ref} (${name}) two texts`);
-        }
-        licenceTexts.set(ref, text);
-    }
+    const record = recordOf(row);
     const linked = record.libraries.flatMap((library) => {
         const entry = packageEntry(library, row.build);
         return library.files.map((linkedFile) => fileEntry(entry, linkedFile));
