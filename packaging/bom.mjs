@@ -106,13 +106,13 @@ const filePurl = (file) => `${gamePurl}?file_name=${encoded(file)}`;
 const buildinfoVersion = (name, architecture) =>
     buildinfo.debian.get(`${name}:${architecture}`) ?? buildinfo.debian.get(name);
 
-const source = (file, bytes) => ({
+// Where the game's source is: the release's source tarball, with its hashes.
+const tarballReference = {
     type: "source-distribution",
-    url: file,
+    url: names.tarball,
     comment: "the game's source: the release's source tarball, beside this file",
-    hashes: hashesOf(bytes),
-});
-const tarballReference = source(names.tarball, readFileSync(join(release, names.tarball)));
+    hashes: hashesOf(readFileSync(join(release, names.tarball))),
+};
 
 // Debian's packages, one entry each whatever the number of programs they went into, holding
 // the files that went in; and the texts of the licences that no SPDX identifier names.
@@ -149,9 +149,6 @@ const packageEntry = (library, preset) => {
     }
     const purl = debianPurl(library.package, library.version, library.architecture);
     const entry = packages.get(key) ?? { library, purl, files: new Map() };
-    if (entry.library.version !== library.version) {
-        fail(`the builds hold ${library.package} at ${entry.library.version} and ${library.version}`);
-    }
     packages.set(key, entry);
     return entry;
 };
