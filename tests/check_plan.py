@@ -214,7 +214,10 @@ TOOLS_OF_A_RUN = {
              '  echo "set(CMAKE_CXX_COMPILER \\"$(dirname "$0")/mingw-g++\\")" \\\n'
              '    >build/windows-x86/CMakeFiles/3/CMakeCXXCompiler.cmake ;;\n'
              'esac\n',
-    "mingw-g++": '[ "$1" != -dumpmachine ] || echo i686-w64-mingw32\n',
+    # The MinGW compiler: its triple, and its one folder of headers, as GCC lists them.
+    "mingw-g++": 'case $1 in -dumpmachine) echo i686-w64-mingw32 ;;\n'
+                 '-E) printf "%s\\n" "#include <...> search starts here:" " /usr/include" \\\n'
+                 '  "End of search list." >&2 ;; esac\n',
 }
 for tool in ["clang-format", "shellcheck", "flake8", "reuse", "clang-tidy"]:
     TOOLS_OF_A_RUN[tool] = ""
@@ -255,7 +258,48 @@ def run(*arguments, finds=False, web_makes_modules=True):
     return result, ran
 
 
+# A word of the plan that stands for what only the run knows: files, folders, a target.
+PLACEHOLDER = re.compile(r"[A-Z][A-Z0-9+]*(?:-[A-Z0-9+]+)+|[A-Z]{4,}")
+
+
+def as_pattern(planned):
+    """The calls that a planned command stands for: each word as it is, but its placeholders,
+    a word of them standing for any number of words (a run has no files in its tree), a part
+    of a word for a part of one. A tool is named as the run's tools name themselves, without
+    their folder."""
+    pattern = re.escape(os.path.basename(planned[0]))
+    for word in planned[1:]:
+        if word == "(each)":
+            continue
+        if PLACEHOLDER.fullmatch(word):
+            pattern += r"(?: \S+)*"
+            continue
+        pattern += " " + "".join(re.escape(part) if index % 2 == 0 else r"\S+"
+                                 for index, part in enumerate(
+                                     re.split(f"({PLACEHOLDER.pattern})", word)))
+    return re.compile(pattern)
+
+
 class Run(unittest.TestCase):
+    def test_a_full_run_runs_each_command_as_its_plan_says(self):
+        result, ran = run()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        planned = [run for stage in dry_run(installed=True, node=True)[0].values()
+                   for run in stage["runs"]]
+        patterns = [(run, as_pattern(run)) for run in planned]
+        # The tools the plan names; the others are the test's machine.
+        named = {os.path.basename(run[0]) for run in planned}
+        for call in ran:
+            if call[0] not in named:
+                continue
+            with self.subTest(call=" ".join(call)):
+                self.assertTrue(any(pattern.fullmatch(" ".join(call)) for _, pattern in patterns),
+                                f"{' '.join(call)} is run, but the plan says none such")
+        for run_planned, pattern in patterns:
+            with self.subTest(planned=" ".join(run_planned)):
+                self.assertTrue(any(pattern.fullmatch(" ".join(call)) for call in ran),
+                                f"the plan says {' '.join(run_planned)}, which is not run")
+
     def test_a_run_runs_the_analysers_as_its_plan_says(self):
         result, ran = run("quick")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
