@@ -31,6 +31,8 @@ CHECK = os.path.join(TOP, "packaging", "check")
 TIMEOUT = 600  # a check's; what one row checks takes seconds
 
 DIST = WORK = None
+with open("/etc/debian_version", encoding="utf-8") as version:
+    DEBIAN = version.read().split(".")[0]  # the release this machine is of, as BUILDINFO names it
 
 
 def run(command, timeout=120, **options):
@@ -163,6 +165,10 @@ ROWS = [
     ("BUILDINFO without its Debian line", "buildinfo",
      buildinfo_row(without_lines(r"Debian [0-9]+, from the package lists of:")),
      "BUILDINFO does not give the release's debianRelease"),
+    ("BUILDINFO naming another Debian release", "buildinfo",
+     buildinfo_row(lambda lines: [re.sub(r"^Debian [0-9]+,", f"Debian {int(DEBIAN) - 1},", line)
+                                  for line in lines]),
+     f"check: BUILDINFO names another Debian release than this machine's, {DEBIAN}"),
     # What BUILDINFO would be had packaging/buildinfo left out a package: the same again
     # from the builds, so the check must know each from a record of the builds' own (the
     # programs dist runs, the files the page's link was handed, the headers, the notices).
