@@ -35,18 +35,30 @@ with open("/etc/debian_version", encoding="utf-8") as version:
     DEBIAN = version.read().split(".")[0]  # the release this machine is of, as BUILDINFO names it
 
 
+def kill_session(process, signum):
+    try:
+        os.killpg(process.pid, signum)
+    except ProcessLookupError:
+        pass
+
+
 def run(command, timeout=120, **options):
     """Runs the command in a session of its own, and kills that session once it has ended or
-    run out of time, so that nothing it started is left."""
+    run out of time, so that nothing it started is left: first with SIGTERM, on which
+    packaging/check removes its scratch folder, then with SIGKILL."""
     process = subprocess.Popen(command, start_new_session=True, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, text=True, **options)
     try:
         out, err = process.communicate(timeout=timeout)
-    finally:
+    except BaseException:
+        kill_session(process, signal.SIGTERM)
         try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
+            process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
             pass
+        raise
+    finally:
+        kill_session(process, signal.SIGKILL)
         process.wait()
     return subprocess.CompletedProcess(command, process.returncode, out, err)
 
