@@ -8,6 +8,7 @@
 //
 //   node packaging/buildinfo-record.mjs FACT BUILDINFO
 //     version, commit, epoch   the release's version, commit and SOURCE_DATE_EPOCH
+//     debian                   the Debian release it was built on (its major number)
 //     source                   the source tarball's checksum, as sha256sum writes it
 //     package-lists            the package lists the machine installed from, one a line
 //     tools                    each tool and what it says of its version, a tab between
@@ -70,6 +71,7 @@ const printed = {
     version: (facts) => [facts.version],
     commit: (facts) => [facts.commit],
     epoch: (facts) => [facts.epoch],
+    debian: (facts) => [facts.debianRelease],
     source: (facts) => {
         if (!facts.source) {
             throw new Error("the BUILDINFO does not give the source tarball's checksum");
