@@ -253,6 +253,48 @@ const faults = [
     ["a file of the release left out", (bom) => {
         bom.components = bom.components.filter((component) => component.name !== names.page);
     }, "not the release's"],
+    ["its keys out of order", (bom) => {
+        const { bomFormat, ...rest } = bom;
+        return { ...rest, bomFormat };
+    }, "its keys are not in order"],
+    ["the release without a package URL", (bom) => {
+        delete bom.metadata.component.purl;
+    }, "quindarveltoska has no package URL"],
+    ["a package URL that is none", (bom) => {
+        need(bom).purl = "pkg:deb";
+    }, "pkg:deb is no package URL"],
+    ["a package URL naming another package", (bom) => {
+        library(bom).purl = library(bom).purl.replace("libmade-up-dev", "libother-dev");
+    }, "names another package"],
+    ["a linked file without its bom-ref", (bom) => {
+        delete linkedFile(bom, "libmade.a")["bom-ref"];
+    }, "libmade.a has no bom-ref"],
+    ["two components with one bom-ref", (bom) => {
+        top(bom, names.tarball)["bom-ref"] = top(bom, names.page)["bom-ref"];
+    }, `${names.page}: its bom-ref is another component's`],
+    ["a package without its supplier", (bom) => {
+        delete library(bom).supplier;
+    }, "distro=debian-12 has no supplier"],
+    ["a file's program named at another path", (bom) => {
+        programIn(bom, names.zip)["bom-ref"] = `${names.zip}#windows/other.exe`;
+    }, `${names.zip} holds the program windows/quindarveltoska.exe, which it does not name`],
+    ["a program in the source tarball, which carries none", (bom) => {
+        top(bom, names.tarball).components = [programIn(bom, names.page)];
+    }, `${names.tarball} carries no program, but names 1`],
+    ["a linked file from a path this machine lacks", (bom) => {
+        linkedFile(bom, "crti.o").properties.find((given) => given.name === "quindarveltoska:path")
+            .value = join(libraryFiles, "gone.o");
+    }, "gone.o is not on this machine"],
+    ["a dependency on no component", (bom) => {
+        entryOf(bom, names.tarball).dependsOn = ["nothing-here"];
+    }, "the dependency graph names nothing-here, which is no component"],
+    ["a composition naming no component", (bom) => {
+        bom.compositions[1].assemblies.push("nothing-here");
+    }, "a composition names nothing-here, which is no component"],
+    ["the release's files not said complete", (bom) => {
+        bom.compositions[0].dependencies = bom.compositions[0].dependencies
+            .filter((ref) => ref !== "quindarveltoska");
+    }, "no composition says that the release's own list of files is complete"],
     ["an author's address that is no e-mail address, which only the schema checks", (bom) => {
         bom.metadata.authors[0].email = "the developers";
     }, "the schema finds: data/metadata/authors/0/email must match format \"idn-email\""],
@@ -261,15 +303,24 @@ const ordered = (value) => Array.isArray(value) ? value.map(ordered)
     : value && typeof value === "object"
         ? Object.fromEntries(Object.keys(value).sort().map((key) => [key, ordered(value[key])]))
         : value;
+// A row changes the document in place, or returns one to be written as it is, unordered.
 for (const [fault, change, said] of faults) {
     const bom = JSON.parse(written);
-    change(bom);
-    writeFileSync(bomPath, `${JSON.stringify(ordered(bom), null, 2)}\n`);
+    const raw = change(bom);
+    writeFileSync(bomPath, `${JSON.stringify(raw ?? ordered(bom), null, 2)}\n`);
     const checked = run("check-bom.mjs", bomPath, modules);
     expect(`check-bom finds ${fault}`, checked.status === 1 && checked.stderr.includes(said),
         `expected "${said}" in:\n${checked.stderr}`);
 }
 writeFileSync(bomPath, written);
+
+// A release file that carries no program where its kind does: the page without its block.
+const page = readFileSync(join(release, names.page));
+writeFileSync(join(release, names.page), "<!DOCTYPE html>\n");
+const programless = run("check-bom.mjs", bomPath, modules);
+expect("check-bom finds a page that carries no program", programless.status === 1 &&
+    programless.stderr.includes(`${names.page}: holds 0 programs, not one`), programless.stderr);
+writeFileSync(join(release, names.page), page);
 
 // Records that bom.mjs must refuse, each a change of the notices records.
 const refusals = [
