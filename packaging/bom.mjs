@@ -207,11 +207,13 @@ const packageComponent = ({ library, purl, files }) => {
 };
 
 // What a .deb needs on the machine it is installed on, as its Depends names it, and its
-// licence. CycloneDX 1.6 has no range of versions for a component (1.7 brings versionRange):
-// the version is the one that BUILDINFO gives, which the program was linked against, and the
+// licence: that of the library's own code linked into the program, as the notices record of
+// the .deb's build gives it (libc6 is glibc's, whose start files the program holds).
+// CycloneDX 1.6 has no range of versions for a component (1.7 brings versionRange): the
+// version is the one that BUILDINFO gives, which the program was linked against, and the
 // range that Depends accepts, in vers' words, is a property.
-const NEEDED_LICENCES = { libc6: "LGPL-2.1-or-later" };
-const debRequirements = (file) => {
+const LIBRARY_OF_NEEDED = { libc6: "glibc" };
+const debRequirements = (file, record) => {
     const path = join(release, file);
     const architecture = debField(path, "Architecture");
     return debField(path, "Depends").split(/, */).filter(Boolean).map((dependency) => {
@@ -232,8 +234,9 @@ const debRequirements = (file) => {
             version: built,
             description: `needed where ${file} is installed: Depends: ${dependency}`,
             purl,
-            licenses: declared(NEEDED_LICENCES[name] ??
-                fail(`${file} depends on ${name}, whose licence is not known here`)),
+            licenses: declared(record.libraries.find(
+                (library) => library.name === LIBRARY_OF_NEEDED[name])?.licence ??
+                fail(`${file} depends on ${name}, whose licence its notices record does not give`)),
             properties: [
                 ...bsi({}),
                 { name: "quindarveltoska:accepted-versions",
@@ -283,7 +286,7 @@ for (const file of files) {
             executable: row.made === "page" }),
     };
     components.push(component);
-    const needed = row.made === "deb" ? debRequirements(file) : [];
+    const needed = row.made === "deb" ? debRequirements(file, recordOf(row)) : [];
     components.push(...needed);
     dependencies.push({ ref: file, dependsOn: needed.map((need) => need["bom-ref"]) });
     for (const need of needed) {

@@ -49,7 +49,7 @@ const record = {
         architecture: "amd64", builtFrom: [["made-up-upstream", "2.0-1"]],
         copyright: "/usr/share/doc/libmade-up-dev/copyright", exception: false,
         files: [linked("crti.o", exceptionRef), linked("libmade.a", "LGPL-2.1-or-later")],
-        licence: "LGPL-2.1-or-later", name: "made-up", package: "libmade-up-dev", relink: false,
+        licence: "LGPL-2.1-or-later", name: "glibc", package: "libmade-up-dev", relink: false,
         source: "made-up", sourceVersion: "2.0-1+deb12u1", texts: [],
         title: "the made-up library", version: "2.0-1+deb12u1",
     }],
@@ -333,6 +333,9 @@ const refusals = [
     ["a licence of its own without its text", (changed) => {
         delete changed.licenceRefs;
     }, `the notices records give no text of ${exceptionRef}`],
+    ["a .deb's build without the library that the .deb needs", (changed) => {
+        changed.libraries[0].name = "made-up";
+    }, "depends on libc6, whose licence its notices record does not give"],
 ];
 for (const [fault, change, said] of refusals) {
     const changed = structuredClone(record);
