@@ -225,22 +225,21 @@ const dropOnTheTranscript = async (page) => {
 // What an input method or the browser does to what was typed, in a round: each row types its
 // keys, changes them as the row says, and sends the line with Enter; the game reads the guess
 // the player sees. 0 is always HIGHER and 200 always LOWER.
+// Text inserted over what the field holds from START to END, as a suggestion replaces a word.
+const insertOver = async (page, start, end, text) => {
+    await page.$eval("#answer", (field, from, to) => field.setSelectionRange(from, to), start, end);
+    await insertText(page, text);
+};
 const CHANGES = [
     { what: "2 recomposed as 200 by the input method", keys: "2",
         change: (page) => inputMethod(page, [{ compose: ["200", 0, 1] }]),
         guess: "200", direction: "LOWER" },
     { what: "200, selected whole, and 0 inserted over it", keys: "200",
-        change: async (page) => {
-            await page.$eval("#answer", (field) => field.setSelectionRange(0, 3));
-            await insertText(page, "0");
-        }, guess: "0", direction: "HIGHER" },
+        change: (page) => insertOver(page, 0, 3, "0"), guess: "0", direction: "HIGHER" },
     { what: "a key 229 whose text comes a task later", keys: "",
         change: (page) => inputMethod(page, [{ late: "0" }]), guess: "0", direction: "HIGHER" },
     { what: "5 replaced by a suggestion of 200", keys: "5",
-        change: async (page) => {
-            await page.$eval("#answer", (field) => field.setSelectionRange(0, 1));
-            await insertText(page, "200");
-        }, guess: "200", direction: "LOWER" },
+        change: (page) => insertOver(page, 0, 1, "200"), guess: "200", direction: "LOWER" },
     { what: "a composition committed as inserted text, then Enter", keys: "",
         change: (page) => inputMethod(page, [{ compose: ["0", 0, 0] }]),
         guess: "0", direction: "HIGHER" },
